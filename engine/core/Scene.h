@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/SceneSettings.h"
+
+namespace engine {
+
+class SceneObject;
+
+// A loaded scene: owns its objects (roots and children alike, in creation order) and its settings.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    // Index in the build list; -1 for scenes that are not in it (the persistent scene, tests).
+    int BuildIndex() const { return buildIndex_; }
+    // File the scene was loaded from, if any.
+    const std::string& Path() const { return path_; }
+    void SetPath(std::string path) { path_ = std::move(path); }
+
+    SceneSettings& Settings() { return settings_; }
+    const SceneSettings& Settings() const { return settings_; }
+
+    SceneObject& CreateObject(std::string name);
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    void RootObjects(std::vector<SceneObject*>& out) const;
+    // Finds an object by path from a root ("Player/Hips"); null when absent.
+    SceneObject* Find(std::string_view path) const;
+
+private:
+    friend class SceneManager;
+    friend class World;
+    friend class SceneObject;
+
+    std::string name_;
+    int buildIndex_;
+    std::string path_;
+    SceneSettings settings_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+
+    // Moves the hierarchy under `root` from this scene into `target`.
+    void MoveTree(SceneObject& root, Scene& target);
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a scene object in its parent's frame, and the hierarchy.
+// Every scene object has exactly one, created with it.
+class Transform final : public Component {
+public:
+    // World space (metres, unit quaternions).
+    Vector3 Position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // Euler angles in degrees, each read back in [0, 360).
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    // Product of the local scales up the hierarchy (exact without rotated non-uniform scales).
+    Vector3 LossyScale() const;
+
+    // Parent space.
+    const Vector3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& position);
+    const Quaternion& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& rotation);
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+    const Vector3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& scale);
+
+    // World-space axes of this transform.
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    // Turns the transform so that its forward axis points along `direction`.
+    void SetForward(const Vector3& direction);
+
+    // Local point/direction/vector to world space and back. Directions ignore scale.
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const;
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Vector3 TransformVector(const Vector3& vector) const;
+    Vector3 InverseTransformVector(const Vector3& vector) const;
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    // Points the forward axis at `target` with up as close to `worldUp` as possible.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up);
+    // Rotates by Euler degrees about the world or the local axes.
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+    void Translate(const Vector3& offset, Space space = Space::Self);
+
+    // Hierarchy.
+    Transform* GetParent() const { return parent_; }
+    // With `worldPositionStays` the world pose is kept and the local one recomputed. Refuses
+    // (returns false) to make an object its own ancestor.
+    bool SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& GetRoot();
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    // Finds a descendant by name or by a relative path "Hips/Spine/Chest"; null when absent.
+    Transform* Find(std::string_view path) const;
+    // Depth-first search of all descendants by name.
+    Transform* FindDeep(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int SiblingIndex() const;
+
+    // Increases on every change of the local pose or the parent; lets systems notice moves.
+    std::uint64_t Version() const { return version_; }
+
+private:
+    Vector3 localPosition_ = Vector3::zero;
+    Quaternion localRotation_ = Quaternion::identity;
+    Vector3 localScale_ = Vector3::one;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
+
+    friend class SceneObject;
+    friend class World;
+    void Touch() { ++version_; }
+    void DetachFromParent();
+};
+
+}  // namespace engine
