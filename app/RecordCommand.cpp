@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "app/Commands.h"
+
+int RunRecord(int, char**) {
+    std::fprintf(stderr, "tarnwick: this command is not available in this build yet\n");
+    return 2;
+}
