@@ -31,9 +31,14 @@ void TwoBoneIK::Solve(Transform& upper, Transform& lower, Transform& end, const 
     const float maxReach = upperLength + lowerLength - 1e-4f;
     distance = Mathf::Clamp(distance, minReach, maxReach);
 
-    // Bend plane: the animated one when the limb is bent, otherwise the hint.
-    Vector3 bend = (b - a) - dir * Vector3::Dot(b - a, dir);
-    if (bend.Magnitude() < 1e-3f * upperLength) {
+    // Bend direction: where the animated middle joint sticks out of the animated limb line, or
+    // the hint when the animated limb is straight; then made square to the new limb line.
+    const Vector3 animatedLine = (c - a).Normalized();
+    Vector3 bend = (b - a) - animatedLine * Vector3::Dot(b - a, animatedLine);
+    if (bend.Magnitude() < 1e-3f * upperLength)
+        bend = hint;
+    bend = bend - dir * Vector3::Dot(bend, dir);
+    if (bend.Magnitude() < 1e-5f) {
         bend = hint - dir * Vector3::Dot(hint, dir);
         if (bend.Magnitude() < 1e-5f)
             bend = Vector3::Cross(dir, Vector3::right);
