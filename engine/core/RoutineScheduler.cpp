@@ -112,7 +112,8 @@ void RoutineScheduler::ResumeFrame(std::uint64_t frame, double gameTime) {
             return false;
         if (p.wait == RoutineWait::NextFrame)
             return true;
-        return p.wait == RoutineWait::Seconds && gameTime + 1e-9 >= p.resumeAt;
+        // A microsecond of slack absorbs float frame deltas adding up short of the target.
+        return p.wait == RoutineWait::Seconds && gameTime + 1e-6 >= p.resumeAt;
     });
 }
 

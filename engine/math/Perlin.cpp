@@ -1,0 +1,78 @@
+#include <cstdint>
+
+#include "engine/math/Mathf.h"
+
+// Improved gradient noise (the 2002 reference algorithm) on the z = 0 slice, remapped to [0, 1].
+
+namespace engine {
+
+namespace {
+
+// The reference permutation of 0..255, repeated so that lookups of i + 1 need no wrap.
+constexpr std::uint8_t PERMUTATION[256] = {
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103,
+    30,  69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,
+    197, 62,  94,  252, 219, 203, 117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174,
+    20,  125, 136, 171, 168, 68,  175, 74,  165, 71,  134, 139, 48,  27,  166, 77,  146, 158, 231,
+    83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,  55,  46,  245, 40,  244, 102, 143,
+    54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,  18,  169, 200, 196,
+    135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250, 124,
+    123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,
+    182, 189, 28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101,
+    155, 167, 43,  172, 9,   129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185,
+    112, 104, 218, 246, 97,  228, 251, 34,  242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,
+    51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,  181, 199, 106, 157, 184, 84,  204, 176,
+    115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114, 67,  29,  24,  72,  243,
+    141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+inline int Perm(int i) {
+    return PERMUTATION[i & 255];
+}
+
+inline double Fade(double t) {
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
+
+inline double Lerp(double t, double a, double b) {
+    return a + t * (b - a);
+}
+
+// Dot product of (x, y, 0) with one of the twelve cube-edge gradients picked by hash.
+inline double Grad(int hash, double x, double y) {
+    int h = hash & 15;
+    double u = h < 8 ? x : y;
+    double v = h < 4 ? y : (h == 12 || h == 14 ? x : 0.0);
+    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+}
+
+}  // namespace
+
+float Mathf::PerlinNoise(float xIn, float yIn) {
+    if (!std::isfinite(xIn) || !std::isfinite(yIn)) {
+        return 0.5f;
+    }
+    double fx = std::floor(static_cast<double>(xIn));
+    double fy = std::floor(static_cast<double>(yIn));
+    // Lattice cell, wrapped to the 256 period; done in 64 bits so huge inputs cannot overflow.
+    int xi = static_cast<int>(static_cast<std::int64_t>(fx) & 255);
+    int yi = static_cast<int>(static_cast<std::int64_t>(fy) & 255);
+    double x = static_cast<double>(xIn) - fx;
+    double y = static_cast<double>(yIn) - fy;
+    double u = Fade(x);
+    double v = Fade(y);
+
+    // Hashes of the four cell corners (z = 0 plane).
+    int a = Perm(xi) + yi;
+    int aa = Perm(a);
+    int ab = Perm(a + 1);
+    int b = Perm(xi + 1) + yi;
+    int ba = Perm(b);
+    int bb = Perm(b + 1);
+
+    double n = Lerp(v, Lerp(u, Grad(Perm(aa), x, y), Grad(Perm(ba), x - 1.0, y)),
+                    Lerp(u, Grad(Perm(ab), x, y - 1.0), Grad(Perm(bb), x - 1.0, y - 1.0)));
+    // n lies in [-1, 1]; clamp guards the edges against rounding.
+    return Clamp01(static_cast<float>((n + 1.0) * 0.5));
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Watcher : Component {
+    std::vector<std::string>* log = nullptr;
+    void OnDisable() override {
+        if (log) log->push_back(Name() + ":disable");
+    }
+    void OnDestroy() override {
+        if (log) log->push_back(Name() + ":destroy");
+    }
+};
+
+struct DestroyTest : ::testing::Test {
+    World world;
+};
+
+TEST_F(DestroyTest, DestroyWaitsForTheEndOfTheFrame) {
+    struct Destroyer : Component {
+        Ref<SceneObject> target;
+        bool sawAlive = false;
+        void OnFrame() override {
+            if (SceneObject* t = target.Get()) {
+                Destroy(t);
+                sawAlive = target.Get() != nullptr;
+            }
+        }
+    };
+    auto& victim = SceneObject::Create("Victim");
+    Ref<Watcher> watcher(&victim.AddComponent<Watcher>());
+    auto& destroyer = SceneObject::Create("Destroyer").AddComponent<Destroyer>();
+    destroyer.target.Reset(&victim);
+    world.Step(0.02f);
+    EXPECT_TRUE(destroyer.sawAlive);
+    EXPECT_FALSE(destroyer.target);
+    EXPECT_FALSE(watcher);
+    EXPECT_EQ(world.Find("Victim"), nullptr);
+}
+
+TEST_F(DestroyTest, AnObjectTakesItsChildrenAlong) {
+    std::vector<std::string> log;
+    auto& parent = SceneObject::Create("Parent");
+    auto& child = SceneObject::Create("Child");
+    child.GetTransform().SetParent(&parent.GetTransform());
+    parent.AddComponent<Watcher>().log = &log;
+    child.AddComponent<Watcher>().log = &log;
+    Ref<SceneObject> childRef(&child);
+    Destroy(&parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(log, (std::vector<std::string>{"Parent:disable", "Parent:destroy", "Child:disable",
+                                             "Child:destroy"}));
+    EXPECT_TRUE(world.Scenes().ActiveScene().Objects().empty());
+}
+
+TEST_F(DestroyTest, DestroyingAComponentLeavesTheObject) {
+    auto& object = SceneObject::Create("A");
+    auto& watcher = object.AddComponent<Watcher>();
+    Ref<Watcher> ref(&watcher);
+    Destroy(&watcher);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object.GetComponent<Watcher>(), nullptr);
+    EXPECT_NE(world.Find("A"), nullptr);
+}
+
+TEST_F(DestroyTest, DelayedDestroyHappensAfterItsGameTime) {
+    Ref<SceneObject> ref(&SceneObject::Create("A"));
+    Destroy(ref.Get(), 0.5f);
+    world.Run(0.4f, 0.02f);
+    EXPECT_TRUE(ref);
+    world.Run(0.2f, 0.02f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(DestroyTest, RefsToInterfacesReadNullToo) {
+    struct IThing {
+        virtual ~IThing() = default;
+        virtual int Value() const = 0;
+    };
+    struct Thing : Component, IThing {
+        int Value() const override { return 7; }
+    };
+    auto& object = SceneObject::Create("A");
+    Ref<IThing> ref(static_cast<IThing*>(&object.AddComponent<Thing>()));
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->Value(), 7);
+    Destroy(&object);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
