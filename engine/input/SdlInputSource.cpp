@@ -151,6 +151,8 @@ struct SdlInputSource::Impl {
         SDL_TouchID touch = 0;
         SDL_FingerID finger = 0;
         int id = 0;
+        float x = 0.0f;  // last position in pixels
+        float y = 0.0f;
     };
 
     std::vector<InputEvent> pending;
@@ -285,7 +287,7 @@ struct SdlInputSource::Impl {
         while (std::any_of(fingers.begin(), fingers.end(),
                            [&](const FingerSlot& f) { return f.id == id; }))
             ++id;
-        fingers.push_back(FingerSlot{touch, finger, id});
+        fingers.push_back(FingerSlot{touch, finger, id, 0.0f, 0.0f});
         return id;
     }
 
@@ -295,9 +297,16 @@ struct SdlInputSource::Impl {
             return;
         int w = 0, h = 0;
         Size(e.windowID, w, h);
+        const float x = e.x * static_cast<float>(w);
+        const float y = (1.0f - e.y) * static_cast<float>(h);
+        for (FingerSlot& f : fingers) {
+            if (f.id == id) {
+                f.x = x;
+                f.y = y;
+            }
+        }
         FlushMotion();
-        pending.push_back(InputEvent::TouchChange(id, phase, e.x * static_cast<float>(w),
-                                                  (1.0f - e.y) * static_cast<float>(h)));
+        pending.push_back(InputEvent::TouchChange(id, phase, x, y));
         if (phase == TouchPhase::Ended)
             std::erase_if(fingers, [&](const FingerSlot& f) { return f.id == id; });
     }
@@ -308,7 +317,7 @@ struct SdlInputSource::Impl {
                 Key(static_cast<KeyCode>(k), false);
         }
         for (const FingerSlot& f : fingers)
-            pending.push_back(InputEvent::TouchChange(f.id, TouchPhase::Cancelled, 0.0f, 0.0f));
+            pending.push_back(InputEvent::TouchChange(f.id, TouchPhase::Cancelled, f.x, f.y));
         fingers.clear();
     }
 };
