@@ -177,7 +177,7 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to,
                                      float maxDegreesDelta) {
     float angle = Angle(from, to);
-    if (angle == 0.0f) {
+    if (angle <= maxDegreesDelta) {
         return to;
     }
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));

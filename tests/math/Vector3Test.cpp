@@ -126,10 +126,10 @@ TEST(Vector3Test, SmoothDampConvergesAndLandsOnTheTarget) {
                 << "smoothTime " << smoothTime << " dt " << dt;
         }
     }
-    // A step far longer than the smooth time would pass the target: it lands on it and stops.
-    Vector3 velocity;
+    // Moving fast towards the target, a step would pass it: it lands on it and stops.
+    Vector3 velocity{0, 0, 100};
     Vector3 out =
-        Vector3::SmoothDamp(Vector3::zero, Vector3(0, 0, 1), velocity, 0.1f, Mathf::Infinity, 1.0f);
+        Vector3::SmoothDamp(Vector3::zero, Vector3(0, 0, 1), velocity, 0.1f, Mathf::Infinity, 0.1f);
     EXPECT_EQ(out, Vector3(0, 0, 1));
     EXPECT_EQ(velocity, Vector3::zero);
 }

@@ -1,0 +1,29 @@
+#include "bench/support/AllocationCount.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Kept in its own translation unit so the compiler cannot pair these with inlined calls.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace tarnwick::bench {
+long AllocationCount() {
+    return allocations.load(std::memory_order_relaxed);
+}
+}  // namespace tarnwick::bench
