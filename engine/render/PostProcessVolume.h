@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/PostProcessProfile.h"
+
+namespace engine {
+
+// Puts a post-processing profile in effect for every camera. Of several enabled volumes the one
+// with the highest priority wins (the first created on a tie).
+class PostProcessVolume : public Component {
+public:
+    std::shared_ptr<PostProcessProfile> profile;
+    float priority = 0.0f;
+    // 0..1: how much of the profile's effect is applied.
+    float weight = 1.0f;
+};
+
+}  // namespace engine

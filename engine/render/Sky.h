@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// What the sky behind everything looks like. Gradient blends bottom -> horizon -> top by the view
+// direction's height; SolidColor fills with one colour.
+enum class SkyMode { Gradient, SolidColor };
+
+// The scene's sky and ambient light. The renderer uses the first enabled Sky in the loaded
+// scenes (none: a default daylight gradient), so a level switches sky at run time by changing
+// these fields or enabling another Sky.
+class Sky : public Component {
+public:
+    SkyMode mode = SkyMode::Gradient;
+    Color topColor{0.24f, 0.45f, 0.80f, 1.0f};
+    Color horizonColor{0.72f, 0.82f, 0.92f, 1.0f};
+    Color bottomColor{0.36f, 0.34f, 0.30f, 1.0f};
+    // SolidColor mode.
+    Color solidColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Ambient light comes from the sky colours (up from the top, sideways from the horizon, down
+    // from the bottom), scaled by this. 0: only direct light.
+    float ambientIntensity = 0.4f;
+    // Draws the sun disc of the shadow-casting directional light.
+    bool showSun = true;
+    // Distance fog: objects fade into the horizon colour between fogStart and fogEnd metres.
+    bool fog = true;
+    float fogStart = 80.0f;
+    float fogEnd = 400.0f;
+};
+
+}  // namespace engine

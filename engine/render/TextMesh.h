@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+// Which point of the text block sits at the object's position.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+enum class TextAlignment { Left, Center, Right };
+
+// Text drawn in the world in the object's XY plane, readable from a camera looking down the
+// object's +Z (floating numbers, signs). UTF-8; Latin and Cyrillic letters. '\n' breaks lines.
+class TextMesh : public Component {
+public:
+    std::string text;
+    Color color = Color::white;
+    // Height of a line in metres = characterSize * fontSize / 10 (fontSize 0 counts as 13).
+    float characterSize = 1.0f;
+    int fontSize = 0;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    TextAlignment alignment = TextAlignment::Left;
+    float lineSpacing = 1.0f;
+    // Turns the text to face the main camera every frame (floating labels).
+    bool faceCamera = false;
+
+    const std::string& GetText() const { return text; }
+    void SetText(const std::string& value) { text = value; }
+
+    // Line height in metres.
+    float LineHeight() const { return characterSize * (fontSize > 0 ? fontSize : 13) * 0.1f; }
+};
+
+}  // namespace engine

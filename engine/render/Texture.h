@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/GpuHandle.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+// A 2D RGBA8 texture: an Image plus how it is sampled. Texture coordinate v = 0 is the image's
+// bottom row and v = 1 its top row. Shared between materials through
+// std::shared_ptr; edits to the pixels reach the GPU after Apply().
+class Texture {
+public:
+    Texture(std::string name, Image image);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int Width() const { return image_.Width(); }
+    int Height() const { return image_.Height(); }
+    const Image& GetImage() const { return image_; }
+    // Writable pixels; call Apply() when done so that the GPU copy is refreshed.
+    Image& EditImage() { return image_; }
+    void Apply() { ++version_; }
+
+    FilterMode filterMode = FilterMode::Trilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+
+    std::uint32_t Version() const { return version_; }
+    GpuHandle& Gpu() const { return gpu_; }
+
+    // A 1 x 1 white texture (materials without a texture sample it).
+    static const std::shared_ptr<Texture>& White();
+
+private:
+    std::string name_;
+    Image image_;
+    std::uint32_t version_ = 1;
+    mutable GpuHandle gpu_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/DebugLog.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/utility/TypeName.h"
+
+namespace Tarnwick::Utility {
+
+// Base of a scene-wide service component T: Instance() finds the one in the loaded scenes or, if
+// there is none, creates one on an object of its own that survives scene loads. Every T has its
+// own instance, lock and quitting flag (they are static members of the class template). Once any
+// T has been destroyed, Instance() answers null for the rest of the process.
+//
+// A T that overrides OnDestroy must call Singleton<T>::OnDestroy.
+template <class T>
+class Singleton : public engine::Component {
+public:
+    static T* Instance() {
+        if (applicationIsQuitting)
+            return nullptr;
+        std::lock_guard<std::mutex> guard(_lock);
+        if (T* instance = _instance.Get())
+            return instance;
+
+        engine::World& world = engine::World::Current();
+        T* found = world.FindObjectOfType<T>();
+        _instance.Reset(found);
+
+        std::vector<T*> all;
+        world.FindObjectsOfType<T>(all);
+        if (all.size() > 1) {
+            engine::DebugLog::Error(
+                "[Singleton] Something went really wrong  - there should never be more than 1 "
+                "singleton! Reopening the scene might fix it.");
+            return found;
+        }
+
+        if (found == nullptr) {
+            // An abstract T (the input source) cannot be made; the caller gets none.
+            if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+                return nullptr;
+            } else {
+                std::string name = "[Singleton] ";
+                name += ShortTypeName<T>();
+                engine::SceneObject& object = engine::SceneObject::Create(std::move(name));
+                T& created = object.AddComponent<T>();
+                _instance.Reset(&created);
+                object.KeepAcrossLoads();
+            }
+        }
+        return _instance.Get();
+    }
+
+    // True once any T has been destroyed; Instance() then answers null.
+    static bool ApplicationIsQuitting() { return applicationIsQuitting; }
+
+    void OnDestroy() override { applicationIsQuitting = true; }
+
+protected:
+    Singleton() = default;
+
+private:
+    static inline engine::Ref<T> _instance;
+    static inline std::mutex _lock;
+    static inline bool applicationIsQuitting = false;
+};
+
+}  // namespace Tarnwick::Utility

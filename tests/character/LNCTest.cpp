@@ -1,0 +1,20 @@
+#include "game/character/LNC.h"
+
+#include <gtest/gtest.h>
+
+using Tarnwick::LNC;
+
+namespace {
+
+TEST(LNCTest, LayerIndexPutsTheIndexFirst) {
+    EXPECT_EQ(LNC::LayerIndex(21, "Player"), "21 - Player");
+    EXPECT_EQ(LNC::LayersWithIndex[0], "21 - Player");
+    EXPECT_EQ(LNC::LayersWithIndex[1], "22 - Grabbable Object");
+}
+
+TEST(LNCTest, MasksLeaveOutExactlyTheirLayer) {
+    EXPECT_EQ(LNC::IgnorePlayer, ~(1u << 21));
+    EXPECT_EQ(LNC::IgnoreGrab, ~(1u << 22));
+}
+
+}  // namespace
