@@ -165,12 +165,8 @@ public:
                                 ? world.Scenes().LoadSceneNow(scenario_.sceneBuildIndex)
                                 : world.Scenes().LoadSceneNow(scenario_.scene);
         if (!loaded) {
-            const std::string scene =
-                scenario_.sceneBuildIndex >= 0
-                    ? "build index " + std::to_string(scenario_.sceneBuildIndex)
-                    : "\"" + scenario_.scene + "\"";
-            return Fault("scene", "cannot load scene " + scene +
-                                      (lastError_.empty() ? "" : " (" + lastError_ + ")"));
+            // The scene manager has logged why; that message names the scene.
+            return Fault("scene", lastError_.empty() ? "cannot load the scene" : lastError_);
         }
         loadsSeen_ = clock.Loads();
         for (std::size_t i = 0; i < scenario_.probes.size(); ++i) {
@@ -245,10 +241,8 @@ public:
                 const bool ok = e.buildIndex >= 0 ? world_->Scenes().LoadSceneNow(e.buildIndex)
                                                   : world_->Scenes().LoadSceneNow(e.name);
                 if (!ok)
-                    return Fault(e.where, "cannot load scene " +
-                                              (e.buildIndex >= 0 ? std::to_string(e.buildIndex)
-                                                                 : "\"" + e.name + "\"") +
-                                              (lastError_.empty() ? "" : " (" + lastError_ + ")"));
+                    return Fault(e.where,
+                                 lastError_.empty() ? "cannot load the scene" : lastError_);
                 return true;
             }
             default:
