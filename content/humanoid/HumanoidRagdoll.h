@@ -10,8 +10,10 @@
 namespace content {
 
 // One body of the prepared ragdoll: its bone, its share of the character's mass, its collider in
-// the bone's frame, and the limits of the character joint to its parent body (degrees; the twist
-// axis runs along the bone, swing 1 bends forwards/backwards, swing 2 sideways).
+// the bone's frame, and the limits of the character joint to its parent body, in degrees. The
+// joint axis is the bone's side axis (+X), so the twist range is the bend: positive swings a
+// hanging limb backwards (a knee folding), negative forwards (a hip or elbow folding). Swing 1
+// turns about the forward axis (sideways, symmetric), swing 2 about the bone's own length.
 struct RagdollBodyLayout {
     engine::HumanBodyBones bone;
     engine::HumanBodyBones parent;  // LastBone: none (the hips)
