@@ -1,0 +1,133 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+namespace {
+const std::vector<RotationKey> NO_ROTATION_KEYS;
+
+template <class Key>
+std::size_t SegmentAfter(const std::vector<Key>& keys, float time) {
+    // First key strictly later than time.
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const Key& k) { return t < k.time; });
+    return static_cast<std::size_t>(it - keys.begin());
+}
+
+float YawOf(const Quaternion& q) {
+    const Vector3 f = q * Vector3::forward;
+    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+}
+}  // namespace
+
+AnimationClip::AnimationClip(std::string name, float length, bool loop)
+    : name_(std::move(name)), length_(length), loop_(loop) {
+    assert(length > 0.0f && "a clip needs a positive length");
+    if (!(length_ > 0.0f))
+        length_ = 1.0f;
+}
+
+void AnimationClip::SetRotationTrack(HumanBodyBones bone, std::vector<RotationKey> keys) {
+    assert(std::is_sorted(keys.begin(), keys.end(), [](const RotationKey& a, const RotationKey& b) {
+        return a.time < b.time;
+    }));
+    for (auto& k : keys)
+        k.value.Normalize();
+    rotationKeys_[static_cast<int>(bone)] = std::move(keys);
+    if (bone == HumanBodyBones::Hips)
+        UpdateRootMotion();
+}
+
+void AnimationClip::SetHipsPositionTrack(std::vector<PositionKey> keys) {
+    assert(std::is_sorted(keys.begin(), keys.end(), [](const PositionKey& a, const PositionKey& b) {
+        return a.time < b.time;
+    }));
+    hipsKeys_ = std::move(keys);
+    UpdateRootMotion();
+}
+
+bool AnimationClip::HasRotationTrack(HumanBodyBones bone) const {
+    return !rotationKeys_[static_cast<int>(bone)].empty();
+}
+
+const std::vector<RotationKey>& AnimationClip::RotationTrack(HumanBodyBones bone) const {
+    const int i = static_cast<int>(bone);
+    return i >= 0 && i < HUMAN_BONE_COUNT ? rotationKeys_[i] : NO_ROTATION_KEYS;
+}
+
+Quaternion AnimationClip::SampleRotation(HumanBodyBones bone, float time) const {
+    const auto& keys = rotationKeys_[static_cast<int>(bone)];
+    if (keys.empty())
+        return Quaternion::identity;
+    const std::size_t after = SegmentAfter(keys, time);
+    if (after == 0)
+        return keys.front().value;
+    if (after >= keys.size())
+        return keys.back().value;
+    const RotationKey& a = keys[after - 1];
+    const RotationKey& b = keys[after];
+    const float span = b.time - a.time;
+    const float t = span > 0.0f ? (time - a.time) / span : 0.0f;
+    return Quaternion::Slerp(a.value, b.value, t);
+}
+
+Vector3 AnimationClip::SampleHipsPosition(float time) const {
+    if (hipsKeys_.empty())
+        return Vector3::zero;
+    const std::size_t after = SegmentAfter(hipsKeys_, time);
+    if (after == 0)
+        return hipsKeys_.front().value;
+    if (after >= hipsKeys_.size())
+        return hipsKeys_.back().value;
+    const PositionKey& a = hipsKeys_[after - 1];
+    const PositionKey& b = hipsKeys_[after];
+    const float span = b.time - a.time;
+    const float t = span > 0.0f ? (time - a.time) / span : 0.0f;
+    return Vector3::LerpUnclamped(a.value, b.value, t);
+}
+
+Vector3 AnimationClip::SampleHipsPositionInPlace(float time) const {
+    const float t = Mathf::Clamp(time, 0.0f, length_);
+    return SampleHipsPosition(t) - rootVelocity_ * t;
+}
+
+Quaternion AnimationClip::SampleHipsRotationInPlace(float time) const {
+    const float t = Mathf::Clamp(time, 0.0f, length_);
+    const Quaternion q = SampleRotation(HumanBodyBones::Hips, t);
+    if (rootYawRate_ == 0.0f)
+        return q;
+    return Quaternion::AngleAxis(-rootYawRate_ * t, Vector3::up) * q;
+}
+
+void AnimationClip::UpdateRootMotion() {
+    rootVelocity_ = Vector3::zero;
+    rootYawRate_ = 0.0f;
+    if (hipsKeys_.size() >= 2) {
+        Vector3 travel = SampleHipsPosition(length_) - SampleHipsPosition(0.0f);
+        travel.y = 0.0f;
+        rootVelocity_ = travel / length_;
+    }
+    const auto& rot = rotationKeys_[static_cast<int>(HumanBodyBones::Hips)];
+    if (rot.size() >= 2) {
+        // Unwrapped yaw change from key to key, so a full turn is not read as none.
+        float total = 0.0f;
+        float previous = YawOf(SampleRotation(HumanBodyBones::Hips, 0.0f));
+        for (const RotationKey& k : rot) {
+            if (k.time <= 0.0f)
+                continue;
+            const float yaw = YawOf(k.value);
+            total += Mathf::DeltaAngle(previous, yaw);
+            previous = yaw;
+            if (k.time >= length_)
+                break;
+        }
+        rootYawRate_ = total / length_;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/animation/HumanBodyBones.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// One key of a bone's local rotation track (time in seconds from the clip start).
+struct RotationKey {
+    float time = 0.0f;
+    Quaternion value;
+    friend bool operator==(const RotationKey&, const RotationKey&) = default;
+};
+
+// One key of the hips position track, in the animated object's frame (metres).
+struct PositionKey {
+    float time = 0.0f;
+    Vector3 value;
+    friend bool operator==(const PositionKey&, const PositionKey&) = default;
+};
+
+// A keyframed humanoid motion: per-bone local rotation tracks (relative to the skeleton's rest
+// pose), a hips position track, a length and a loop flag. Tracks are sampled with spherical
+// (rotations) and linear (positions) interpolation between keys, held at the ends.
+//
+// Root motion: the hips' horizontal travel and yaw over the clip, taken as a steady rate (the
+// start-to-end change divided by the length), is the motion of the whole character. That trend is
+// removed from the sampled hips pose, so the body stays above the object while the object
+// moves; sway and bob stay in the pose.
+class AnimationClip {
+public:
+    AnimationClip() = default;
+    // length in seconds (must be > 0).
+    AnimationClip(std::string name, float length, bool loop);
+
+    const std::string& Name() const { return name_; }
+    float Length() const { return length_; }
+    bool IsLooping() const { return loop_; }
+
+    // Keys must be sorted by time; an empty list removes the track.
+    void SetRotationTrack(HumanBodyBones bone, std::vector<RotationKey> keys);
+    void SetHipsPositionTrack(std::vector<PositionKey> keys);
+    bool HasRotationTrack(HumanBodyBones bone) const;
+    bool HasHipsPositionTrack() const { return !hipsKeys_.empty(); }
+    const std::vector<RotationKey>& RotationTrack(HumanBodyBones bone) const;
+    const std::vector<PositionKey>& HipsPositionTrack() const { return hipsKeys_; }
+
+    // Local rotation of `bone` at `time` seconds (clamped to the clip); identity without a track.
+    Quaternion SampleRotation(HumanBodyBones bone, float time) const;
+    // Hips position at `time` as keyed (root motion included).
+    Vector3 SampleHipsPosition(float time) const;
+    // Hips position and rotation at `time` with the root-motion trend taken out.
+    Vector3 SampleHipsPositionInPlace(float time) const;
+    Quaternion SampleHipsRotationInPlace(float time) const;
+
+    // Root motion: horizontal velocity in the object's frame (m/s, y = 0) and yaw rate (deg/s,
+    // positive turns right).
+    const Vector3& RootVelocity() const { return rootVelocity_; }
+    float RootYawRate() const { return rootYawRate_; }
+    // Horizontal root speed (m/s).
+    float RootSpeed() const { return rootVelocity_.Magnitude(); }
+
+private:
+    std::string name_;
+    float length_ = 1.0f;
+    bool loop_ = false;
+    std::array<std::vector<RotationKey>, HUMAN_BONE_COUNT> rotationKeys_{};
+    std::vector<PositionKey> hipsKeys_;
+    Vector3 rootVelocity_;
+    float rootYawRate_ = 0.0f;
+
+    void UpdateRootMotion();
+};
+
+}  // namespace engine

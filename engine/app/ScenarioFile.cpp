@@ -1,0 +1,495 @@
+#include "engine/app/ScenarioFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app/ScenarioJson.h"
+
+namespace engine {
+
+using nlohmann::json;
+namespace sj = scenario_json;
+
+bool operator==(const ScenarioEvent& a, const ScenarioEvent& b) {
+    return a.t == b.t && a.kind == b.kind && a.name == b.name && a.down == b.down &&
+           a.value == b.value && a.dx == b.dx && a.dy == b.dy && a.wheel == b.wheel &&
+           a.hasPosition == b.hasPosition && a.x == b.x && a.y == b.y && a.touchId == b.touchId &&
+           a.phase == b.phase && a.buildIndex == b.buildIndex && a.valueJson == b.valueJson &&
+           a.date == b.date;
+}
+
+const char* ScenarioEvent::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Key:
+            return "key";
+        case Kind::Axis:
+            return "axis";
+        case Kind::Button:
+            return "button";
+        case Kind::Mouse:
+            return "mouse";
+        case Kind::Touch:
+            return "touch";
+        case Kind::Gamepad:
+            return "gamepad";
+        case Kind::Gamepads:
+            return "gamepads";
+        case Kind::Set:
+            return "set";
+        case Kind::Call:
+            return "call";
+        case Kind::Date:
+            return "date";
+        case Kind::Load:
+            return "load";
+    }
+    return "key";
+}
+
+namespace {
+
+using Kind = ScenarioEvent::Kind;
+constexpr Kind ALL_KINDS[] = {Kind::Key,   Kind::Axis,    Kind::Button,   Kind::Mouse,
+                              Kind::Touch, Kind::Gamepad, Kind::Gamepads, Kind::Set,
+                              Kind::Call,  Kind::Date,    Kind::Load};
+constexpr const char* TOUCH_PHASES[] = {"began", "moved", "stationary", "ended", "canceled"};
+
+// Thrown inside the parser only, caught by Parse: carries the JSON path and the reason.
+struct Fault {
+    std::string path;
+    std::string reason;
+};
+
+std::string Shown(const json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60)
+        text = text.substr(0, 57) + "...";
+    return text;
+}
+
+std::string Join(const std::string& path, std::string_view member) {
+    return path.empty() ? std::string(member) : path + "." + std::string(member);
+}
+
+void CheckMembers(const json& object, const std::string& path,
+                  std::initializer_list<std::string_view> allowed) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+            std::string list;
+            for (std::string_view a : allowed)
+                list += (list.empty() ? "" : ", ") + std::string(a);
+            throw Fault{Join(path, key), "unknown member (expected one of: " + list + ")"};
+        }
+    }
+}
+
+double Number(const json& object, const std::string& path, std::string_view member, double fallback,
+              bool required = false) {
+    auto it = object.find(member);
+    if (it == object.end()) {
+        if (required)
+            throw Fault{Join(path, member), "is missing"};
+        return fallback;
+    }
+    if (!it->is_number())
+        throw Fault{Join(path, member), "must be a number, not " + Shown(*it)};
+    const double v = it->get<double>();
+    if (!std::isfinite(v))
+        throw Fault{Join(path, member), "must be a finite number"};
+    return v;
+}
+
+float FloatNumber(const json& object, const std::string& path, std::string_view member,
+                  float fallback, bool required = false) {
+    const double v = Number(object, path, member, fallback, required);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw Fault{Join(path, member), "is out of range: " + Shown(object[member])};
+    return static_cast<float>(v);
+}
+
+long long Integer(const json& object, const std::string& path, std::string_view member,
+                  long long fallback, long long min, long long max) {
+    auto it = object.find(member);
+    if (it == object.end())
+        return fallback;
+    if (!it->is_number_integer())
+        throw Fault{Join(path, member), "must be a whole number, not " + Shown(*it)};
+    const long long v =
+        it->is_number_unsigned()
+            ? static_cast<long long>(std::min<unsigned long long>(
+                  it->get<unsigned long long>(), static_cast<unsigned long long>(max) + 1))
+            : it->get<long long>();
+    if (v < min || v > max)
+        throw Fault{Join(path, member), "must be in [" + std::to_string(min) + ", " +
+                                            std::to_string(max) + "], not " + Shown(*it)};
+    return v;
+}
+
+bool Boolean(const json& object, const std::string& path, std::string_view member) {
+    auto it = object.find(member);
+    if (it == object.end())
+        throw Fault{Join(path, member), "is missing"};
+    if (!it->is_boolean())
+        throw Fault{Join(path, member), "must be true or false, not " + Shown(*it)};
+    return it->get<bool>();
+}
+
+std::string Text(const json& value, const std::string& path) {
+    if (!value.is_string())
+        throw Fault{path, "must be a string, not " + Shown(value)};
+    std::string text = value.get<std::string>();
+    if (text.empty())
+        throw Fault{path, "must not be empty"};
+    return text;
+}
+
+bool LeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+Date ParseDate(const json& value, const std::string& path) {
+    const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+    Date d;
+    char tail = 0;
+    if (!value.is_string() || text.size() != 10 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &d.year, &d.month, &d.day, &tail) != 3 ||
+        text[4] != '-' || text[7] != '-')
+        throw Fault{path, "must be a date \"YYYY-MM-DD\", not " + Shown(value)};
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool valid = d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
+                       d.day <= DAYS[d.month - 1] + (d.month == 2 && LeapYear(d.year) ? 1 : 0);
+    if (!valid)
+        throw Fault{path, "is no calendar date: " + Shown(value)};
+    return d;
+}
+
+// A scene given by name, by file or by build index.
+void ParseSceneRef(const json& value, const std::string& path, std::string& name, int& index) {
+    if (value.is_number_integer()) {
+        const long long v = value.get<long long>();
+        if (v < 0 || v > 100000)
+            throw Fault{path, "build index must be 0 or more, not " + Shown(value)};
+        index = static_cast<int>(v);
+        name.clear();
+        return;
+    }
+    if (!value.is_string())
+        throw Fault{path, "must be a scene name, file or build index, not " + Shown(value)};
+    name = Text(value, path);
+    index = -1;
+}
+
+ScenarioEvent ParseEvent(const json& e, const std::string& path) {
+    if (!e.is_object())
+        throw Fault{path, "must be an object, not " + Shown(e)};
+    ScenarioEvent ev;
+    ev.where = path;
+    ev.t = Number(e, path, "t", 0.0, true);
+    if (ev.t < 0.0)
+        throw Fault{Join(path, "t"), "must not be negative"};
+    int kinds = 0;
+    for (Kind k : ALL_KINDS) {
+        if (e.contains(ScenarioEvent::KindName(k))) {
+            ev.kind = k;
+            ++kinds;
+        }
+    }
+    if (kinds == 0) {
+        throw Fault{path,
+                    "unknown event kind: it has none of the members key, axis, button, mouse, "
+                    "touch, gamepad, gamepads, set, call, date, load"};
+    }
+    if (kinds > 1)
+        throw Fault{path, "has more than one event kind; use one event per entry"};
+    const std::string kindPath = Join(path, ScenarioEvent::KindName(ev.kind));
+    const json& body = e[ScenarioEvent::KindName(ev.kind)];
+    switch (ev.kind) {
+        case Kind::Key:
+        case Kind::Button:
+            CheckMembers(e, path, {"t", ScenarioEvent::KindName(ev.kind), "down", "comment"});
+            ev.name = Text(body, kindPath);
+            ev.down = Boolean(e, path, "down");
+            break;
+        case Kind::Axis:
+        case Kind::Gamepad:
+            CheckMembers(e, path, {"t", ScenarioEvent::KindName(ev.kind), "value", "comment"});
+            ev.name = Text(body, kindPath);
+            ev.value = FloatNumber(e, path, "value", 0.0f, true);
+            break;
+        case Kind::Gamepads:
+            CheckMembers(e, path, {"t", "gamepads", "comment"});
+            ev.value = static_cast<float>(Integer(e, path, "gamepads", 0, 0, 16));
+            break;
+        case Kind::Mouse:
+            CheckMembers(e, path, {"t", "mouse", "comment"});
+            if (!body.is_object())
+                throw Fault{kindPath, "must be an object with dx, dy, wheel, x, y"};
+            CheckMembers(body, kindPath, {"dx", "dy", "wheel", "x", "y"});
+            ev.dx = FloatNumber(body, kindPath, "dx", 0.0f);
+            ev.dy = FloatNumber(body, kindPath, "dy", 0.0f);
+            ev.wheel = FloatNumber(body, kindPath, "wheel", 0.0f);
+            ev.hasPosition = body.contains("x") || body.contains("y");
+            if (ev.hasPosition) {
+                ev.x = FloatNumber(body, kindPath, "x", 0.0f, true);
+                ev.y = FloatNumber(body, kindPath, "y", 0.0f, true);
+            }
+            break;
+        case Kind::Touch: {
+            CheckMembers(e, path, {"t", "touch", "comment"});
+            if (!body.is_object())
+                throw Fault{kindPath, "must be an object with id, phase, x, y"};
+            CheckMembers(body, kindPath, {"id", "phase", "x", "y"});
+            ev.touchId = static_cast<int>(Integer(body, kindPath, "id", 0, 0, 63));
+            if (!body.contains("phase"))
+                throw Fault{Join(kindPath, "phase"), "is missing"};
+            std::string phase = Text(body["phase"], Join(kindPath, "phase"));
+            if (phase == "cancelled")
+                phase = "canceled";
+            if (std::find(std::begin(TOUCH_PHASES), std::end(TOUCH_PHASES), phase) ==
+                std::end(TOUCH_PHASES))
+                throw Fault{Join(kindPath, "phase"),
+                            "unknown touch phase " + Shown(body["phase"]) +
+                                " (began, moved, stationary, ended, canceled)"};
+            ev.phase = phase;
+            ev.x = FloatNumber(body, kindPath, "x", 0.0f, true);
+            ev.y = FloatNumber(body, kindPath, "y", 0.0f, true);
+            break;
+        }
+        case Kind::Set:
+            CheckMembers(e, path, {"t", "set", "value", "comment"});
+            ev.name = Text(body, kindPath);
+            if (!e.contains("value"))
+                throw Fault{Join(path, "value"), "is missing"};
+            ev.valueJson = e["value"].dump();
+            break;
+        case Kind::Call:
+            CheckMembers(e, path, {"t", "call", "args", "comment"});
+            ev.name = Text(body, kindPath);
+            if (e.contains("args") && !e["args"].is_array())
+                throw Fault{Join(path, "args"), "must be an array, not " + Shown(e["args"])};
+            ev.valueJson = e.contains("args") ? e["args"].dump() : "[]";
+            break;
+        case Kind::Date:
+            CheckMembers(e, path, {"t", "date", "comment"});
+            ev.date = ParseDate(body, kindPath);
+            break;
+        case Kind::Load:
+            CheckMembers(e, path, {"t", "load", "comment"});
+            ParseSceneRef(body, kindPath, ev.name, ev.buildIndex);
+            break;
+    }
+    return ev;
+}
+
+void ParseRoot(const json& root, ScenarioFile& out) {
+    if (!root.is_object())
+        throw Fault{"", "the scenario must be a JSON object, not " + Shown(root)};
+    CheckMembers(root, "",
+                 {"scene", "seed", "frameDelta", "fixedDelta", "duration", "store", "date",
+                  "events", "probes", "every", "description"});
+    if (!root.contains("scene"))
+        throw Fault{"scene", "is missing"};
+    ParseSceneRef(root["scene"], "scene", out.scene, out.sceneBuildIndex);
+    out.seed = static_cast<std::uint32_t>(Integer(root, "", "seed", 0, 0, 0xffffffffLL));
+    out.frameDelta = FloatNumber(root, "", "frameDelta", ScenarioFile::DEFAULT_FRAME_DELTA);
+    if (!(out.frameDelta > 0.0f && out.frameDelta <= 1.0f))
+        throw Fault{"frameDelta", "must be in (0, 1] seconds, not " + Shown(root["frameDelta"])};
+    out.fixedDelta = FloatNumber(root, "", "fixedDelta", 0.0f);
+    if (root.contains("fixedDelta") && !(out.fixedDelta > 0.0f && out.fixedDelta <= 1.0f))
+        throw Fault{"fixedDelta", "must be in (0, 1] seconds, not " + Shown(root["fixedDelta"])};
+    out.duration = Number(root, "", "duration", 0.0, true);
+    if (out.duration < 0.0)
+        throw Fault{"duration", "must not be negative"};
+    if (root.contains("store"))
+        out.store = Text(root["store"], "store");
+    if (root.contains("date"))
+        out.date = ParseDate(root["date"], "date");
+    out.every = Number(root, "", "every", 0.0);
+    if (out.every < 0.0)
+        throw Fault{"every", "must not be negative"};
+    if (root.contains("events")) {
+        const json& events = root["events"];
+        if (!events.is_array())
+            throw Fault{"events", "must be an array, not " + Shown(events)};
+        for (std::size_t i = 0; i < events.size(); ++i)
+            out.events.push_back(ParseEvent(events[i], "events[" + std::to_string(i) + "]"));
+        std::stable_sort(out.events.begin(), out.events.end(),
+                         [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.t < b.t; });
+    }
+    if (root.contains("probes")) {
+        const json& probes = root["probes"];
+        if (!probes.is_array())
+            throw Fault{"probes", "must be an array of strings, not " + Shown(probes)};
+        for (std::size_t i = 0; i < probes.size(); ++i)
+            out.probes.push_back(Text(probes[i], "probes[" + std::to_string(i) + "]"));
+    }
+}
+
+std::string Prefix(std::string_view origin) {
+    return origin.empty() ? std::string() : std::string(origin) + ": ";
+}
+
+}  // namespace
+
+bool ScenarioFile::Parse(std::string_view text, std::string_view origin, ScenarioFile& out,
+                         std::string& error) {
+    out = ScenarioFile();
+    out.origin = std::string(origin);
+    json root;
+    try {
+        root = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        // Report a line and column instead of a byte offset.
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        if (auto colon = what.rfind(": "); colon != std::string::npos)
+            what = what.substr(colon + 2);
+        error = Prefix(origin) + "malformed JSON at line " + std::to_string(line) + ", column " +
+                std::to_string(column) + ": " + what;
+        return false;
+    }
+    try {
+        ParseRoot(root, out);
+    } catch (const Fault& fault) {
+        error = Prefix(origin) + (fault.path.empty() ? "" : fault.path + ": ") + fault.reason;
+        const std::string keep = out.origin;
+        out = ScenarioFile();
+        out.origin = keep;
+        return false;
+    }
+    return true;
+}
+
+bool ScenarioFile::Load(const std::string& path, ScenarioFile& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the scenario file";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(buffer.str(), path, out, error);
+}
+
+namespace {
+std::string DateText(const Date& d) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buffer;
+}
+}  // namespace
+
+std::string ScenarioFile::ToJson() const {
+    std::string out = "{\n  \"scene\": ";
+    if (sceneBuildIndex >= 0)
+        out += std::to_string(sceneBuildIndex);
+    else
+        sj::AppendString(out, scene);
+    out += ",\n  \"seed\": " + std::to_string(seed) + ", \"frameDelta\": ";
+    sj::AppendFloat(out, frameDelta);
+    if (fixedDelta > 0.0f) {
+        out += ", \"fixedDelta\": ";
+        sj::AppendFloat(out, fixedDelta);
+    }
+    out += ", \"duration\": ";
+    sj::AppendDouble(out, duration);
+    out += ",\n  \"store\": ";
+    sj::AppendString(out, store);
+    out += ", \"date\": \"" + DateText(date) + "\",\n  \"events\": [";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const ScenarioEvent& e = events[i];
+        out += i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
+        sj::AppendDouble(out, e.t);
+        out += ", \"";
+        out += ScenarioEvent::KindName(e.kind);
+        out += "\": ";
+        switch (e.kind) {
+            case Kind::Key:
+            case Kind::Button:
+                sj::AppendString(out, e.name);
+                out += e.down ? ", \"down\": true" : ", \"down\": false";
+                break;
+            case Kind::Axis:
+            case Kind::Gamepad:
+                sj::AppendString(out, e.name);
+                out += ", \"value\": ";
+                sj::AppendFloat(out, e.value);
+                break;
+            case Kind::Gamepads:
+                out += std::to_string(static_cast<int>(e.value));
+                break;
+            case Kind::Mouse:
+                out += "{\"dx\": ";
+                sj::AppendFloat(out, e.dx);
+                out += ", \"dy\": ";
+                sj::AppendFloat(out, e.dy);
+                out += ", \"wheel\": ";
+                sj::AppendFloat(out, e.wheel);
+                if (e.hasPosition) {
+                    out += ", \"x\": ";
+                    sj::AppendFloat(out, e.x);
+                    out += ", \"y\": ";
+                    sj::AppendFloat(out, e.y);
+                }
+                out += "}";
+                break;
+            case Kind::Touch:
+                out += "{\"id\": " + std::to_string(e.touchId) + ", \"phase\": ";
+                sj::AppendString(out, e.phase);
+                out += ", \"x\": ";
+                sj::AppendFloat(out, e.x);
+                out += ", \"y\": ";
+                sj::AppendFloat(out, e.y);
+                out += "}";
+                break;
+            case Kind::Set:
+                sj::AppendString(out, e.name);
+                out += ", \"value\": " + e.valueJson;
+                break;
+            case Kind::Call:
+                sj::AppendString(out, e.name);
+                out += ", \"args\": " + (e.valueJson.empty() ? std::string("[]") : e.valueJson);
+                break;
+            case Kind::Date:
+                out += "\"" + DateText(e.date) + "\"";
+                break;
+            case Kind::Load:
+                if (e.buildIndex >= 0)
+                    out += std::to_string(e.buildIndex);
+                else
+                    sj::AppendString(out, e.name);
+                break;
+        }
+        out += "}";
+    }
+    out += events.empty() ? "],\n  \"probes\": [" : "\n  ],\n  \"probes\": [";
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        sj::AppendString(out, probes[i]);
+    }
+    out += "],\n  \"every\": ";
+    sj::AppendDouble(out, every);
+    out += "\n}\n";
+    return out;
+}
+
+std::uint64_t ScenarioFile::FrameOf(double t) const {
+    // A thousandth of a frame of slack: 1.0 s at 1/60 s frames is frame 60, not 61.
+    const double frames = std::ceil(t / static_cast<double>(frameDelta) - 1e-3);
+    return frames <= 0.0 ? 0 : static_cast<std::uint64_t>(frames);
+}
+
+}  // namespace engine

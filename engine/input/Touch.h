@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+// Where a touch is in its life during one frame.
+enum class TouchPhase {
+    Began,       // the finger landed this frame
+    Moved,       // it moved since the last frame
+    Stationary,  // it is down and did not move
+    Ended,       // it lifted this frame
+    Cancelled,   // the system took it away (a gesture, the window lost focus)
+};
+
+const char* TouchPhaseName(TouchPhase phase);
+
+// One finger on the screen as seen in this frame. Positions are in pixels with the origin at the
+// lower left of the window and y growing upwards.
+struct Touch {
+    // Stable for the life of the touch; the lowest id not in use when the finger lands.
+    int fingerId = 0;
+    Vector2 position;
+    // Movement since the previous frame in pixels; zero in the frame the touch began.
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+    friend bool operator==(const Touch&, const Touch&) = default;
+};
+
+}  // namespace engine

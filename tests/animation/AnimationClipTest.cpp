@@ -1,0 +1,53 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/animation/TestRig.h"
+
+using namespace engine;
+
+TEST(AnimationClipTest, SamplesBetweenKeysAndHoldsAtTheEnds) {
+    AnimationClip clip("Nod", 2.0f, false);
+    clip.SetRotationTrack(HumanBodyBones::Neck, {{0.0f, Quaternion::identity},
+                                                 {1.0f, Quaternion::Euler(40, 0, 0)},
+                                                 {2.0f, Quaternion::Euler(20, 0, 0)}});
+    struct Case {
+        float time;
+        float pitch;
+    };
+    for (const Case& c : {Case{-1.0f, 0.0f}, Case{0.5f, 20.0f}, Case{1.0f, 40.0f},
+                          Case{1.5f, 30.0f}, Case{9.0f, 20.0f}}) {
+        const Quaternion q = clip.SampleRotation(HumanBodyBones::Neck, c.time);
+        EXPECT_NEAR(Quaternion::Angle(q, Quaternion::Euler(c.pitch, 0, 0)), 0.0f, 0.05f)
+            << "t=" << c.time;
+    }
+    EXPECT_FALSE(clip.HasRotationTrack(HumanBodyBones::Head));
+    EXPECT_EQ(clip.SampleRotation(HumanBodyBones::Head, 0.5f), Quaternion::identity);
+}
+
+TEST(AnimationClipTest, RootMotionIsTheHipsSteadyTravelAndIsTakenOutOfThePose) {
+    const auto walk = rig::Clip("Walk", 1.2f, true, 1.5f);
+    EXPECT_NEAR(walk->RootVelocity().z, 1.5f, 1e-4f);
+    EXPECT_NEAR(walk->RootVelocity().x, 0.0f, 1e-6f);
+    EXPECT_EQ(walk->RootVelocity().y, 0.0f);
+    EXPECT_NEAR(walk->RootSpeed(), 1.5f, 1e-4f);
+    // In place the hips keep their bob but not the travel.
+    for (float t : {0.0f, 0.3f, 0.6f, 1.2f}) {
+        const Vector3 p = walk->SampleHipsPositionInPlace(t);
+        EXPECT_NEAR(p.z, 0.0f, 1e-4f) << t;
+        EXPECT_NEAR(p.y, walk->SampleHipsPosition(t).y, 1e-6f);
+    }
+}
+
+TEST(AnimationClipTest, YawRateCountsWholeTurns) {
+    // A full turn in 2 s: the start and end keys are the same rotation, the rate is not zero.
+    AnimationClip spin("Spin", 2.0f, true);
+    std::vector<RotationKey> keys;
+    for (int k = 0; k <= 8; ++k)
+        keys.push_back({0.25f * k, Quaternion::Euler(0, 45.0f * k, 0)});
+    spin.SetRotationTrack(HumanBodyBones::Hips, keys);
+    EXPECT_NEAR(spin.RootYawRate(), 180.0f, 0.1f);
+    // The in-place hips rotation has the turn removed.
+    EXPECT_NEAR(Quaternion::Angle(spin.SampleHipsRotationInPlace(1.0f), Quaternion::identity), 0.0f,
+                0.1f);
+}

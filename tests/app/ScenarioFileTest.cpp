@@ -1,0 +1,171 @@
+#include "engine/app/ScenarioFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// The example of the format documentation, every event kind once.
+constexpr const char* FULL = R"({
+  "scene": "Playground",
+  "seed": 1, "frameDelta": 0.016666667, "fixedDelta": 0.02, "duration": 8.0,
+  "store": "memory",
+  "date": "2026-12-23",
+  "events": [
+    {"t": 0.5, "button": "Jump", "down": true},
+    {"t": 0.0, "key": "W", "down": true},
+    {"t": 0.0, "axis": "Horizontal", "value": 0.7},
+    {"t": 0.5, "mouse": {"dx": 5, "dy": 0, "wheel": 0}},
+    {"t": 0.6, "mouse": {"x": 640, "y": 360}},
+    {"t": 1.0, "touch": {"id": 0, "phase": "began", "x": 120, "y": 80}},
+    {"t": 1.1, "gamepad": "LeftX", "value": -0.25},
+    {"t": 1.2, "gamepads": 1},
+    {"t": 2.0, "set": "Player:CharacterHealth.health", "value": 0},
+    {"t": 2.5, "call": "Player:CharacterHealth.TakeDamage", "args": [30]},
+    {"t": 3.0, "date": "2026-12-24"},
+    {"t": 4.0, "load": "Menu"},
+    {"t": 5.0, "load": 2, "comment": "by build index"}
+  ],
+  "probes": ["Player.position", "Player:TPController.isGrounded"],
+  "every": 0.1
+})";
+
+TEST(ScenarioFileTest, ReadsEveryMemberAndSortsEventsStably) {
+    ScenarioFile s;
+    std::string error;
+    ASSERT_TRUE(ScenarioFile::Parse(FULL, "full.json", s, error)) << error;
+    EXPECT_EQ(s.scene, "Playground");
+    EXPECT_EQ(s.seed, 1u);
+    EXPECT_FLOAT_EQ(s.frameDelta, 0.016666667f);
+    EXPECT_FLOAT_EQ(s.fixedDelta, 0.02f);
+    EXPECT_EQ(s.duration, 8.0);
+    EXPECT_EQ(s.date, (Date{2026, 12, 23}));
+    EXPECT_EQ(s.every, 0.1);
+    EXPECT_EQ(s.probes.size(), 2u);
+    ASSERT_EQ(s.events.size(), 13u);
+
+    using K = ScenarioEvent::Kind;
+    // Sorted by time; the two events at 0 keep their file order, as do the two at 0.5.
+    EXPECT_EQ(s.events[0].kind, K::Key);
+    EXPECT_EQ(s.events[1].kind, K::Axis);
+    EXPECT_EQ(s.events[2].kind, K::Button);
+    EXPECT_EQ(s.events[2].where, "events[0]");
+    EXPECT_EQ(s.events[3].kind, K::Mouse);
+    EXPECT_EQ(s.events[3].dx, 5.0f);
+    EXPECT_FALSE(s.events[3].hasPosition);
+    EXPECT_TRUE(s.events[4].hasPosition);
+    EXPECT_EQ(s.events[4].x, 640.0f);
+    EXPECT_EQ(s.events[5].phase, "began");
+    EXPECT_EQ(s.events[5].y, 80.0f);
+    EXPECT_EQ(s.events[6].name, "LeftX");
+    EXPECT_EQ(s.events[6].value, -0.25f);
+    EXPECT_EQ(s.events[7].value, 1.0f);
+    EXPECT_EQ(s.events[8].valueJson, "0");
+    EXPECT_EQ(s.events[9].valueJson, "[30]");
+    EXPECT_EQ(s.events[10].date, (Date{2026, 12, 24}));
+    EXPECT_EQ(s.events[11].name, "Menu");
+    EXPECT_EQ(s.events[12].buildIndex, 2);
+}
+
+TEST(ScenarioFileTest, WrittenBackItReadsAsTheSameScenario) {
+    ScenarioFile s;
+    std::string error;
+    ASSERT_TRUE(ScenarioFile::Parse(FULL, "full.json", s, error)) << error;
+    s.events[1].value = 0.1f;  // a float that has no short double form
+    ScenarioFile again;
+    ASSERT_TRUE(ScenarioFile::Parse(s.ToJson(), "", again, error)) << error << "\n" << s.ToJson();
+    EXPECT_EQ(again.events, s.events);
+    EXPECT_EQ(again.frameDelta, s.frameDelta);
+    EXPECT_EQ(again.probes, s.probes);
+    EXPECT_NE(s.ToJson().find("\"value\": 0.1}"), std::string::npos) << s.ToJson();
+}
+
+TEST(ScenarioFileTest, DefaultsForEverythingButSceneAndDuration) {
+    ScenarioFile s;
+    std::string error;
+    ASSERT_TRUE(ScenarioFile::Parse(R"({"scene": 0, "duration": 1})", "", s, error)) << error;
+    EXPECT_EQ(s.sceneBuildIndex, 0);
+    EXPECT_TRUE(s.scene.empty());
+    EXPECT_EQ(s.frameDelta, ScenarioFile::DEFAULT_FRAME_DELTA);
+    EXPECT_EQ(s.fixedDelta, 0.0f);
+    EXPECT_EQ(s.store, "memory");
+    EXPECT_EQ(s.date, Date{});
+    EXPECT_TRUE(s.events.empty());
+    EXPECT_EQ(s.every, 0.0);
+}
+
+TEST(ScenarioFileTest, FaultsNameTheFileThePathAndTheReason) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"scene": "A", "duration": 1,)", "bad.json: malformed JSON at line 1"},
+        {"{\n\"scene\": \"A\",\n \"duration\": 1 \"every\": 0}", "malformed JSON at line 3"},
+        {R"([1, 2])", "bad.json: the scenario must be a JSON object"},
+        {R"({"duration": 1})", "bad.json: scene: is missing"},
+        {R"({"scene": "A"})", "duration: is missing"},
+        {R"({"scene": "A", "duration": 1, "sede": 3})", "sede: unknown member"},
+        {R"({"scene": "A", "duration": -1})", "duration: must not be negative"},
+        {R"({"scene": "A", "duration": 1, "frameDelta": 0})", "frameDelta: must be in (0, 1]"},
+        {R"({"scene": "A", "duration": 1, "seed": -4})", "seed: must be in [0, 4294967295]"},
+        {R"({"scene": "A", "duration": 1, "seed": 1.5})", "seed: must be a whole number"},
+        {R"({"scene": "A", "duration": 1, "date": "2026-02-30"})", "date: is no calendar date"},
+        {R"({"scene": "A", "duration": 1, "date": "23.12.2026"})", "date: must be a date"},
+        {R"({"scene": "A", "duration": 1, "events": {}})", "events: must be an array"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 1, "jump": true}]})",
+         "bad.json: events[0]: unknown event kind"},
+        {R"({"scene": "A", "duration": 1, "events": [{"key": "W", "down": true}]})",
+         "events[0].t: is missing"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "key": "W", "dwn": true}]})",
+         "events[0].dwn: unknown member"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "key": "W", "down": 1}]})",
+         "events[0].down: must be true or false"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "key": "W", "axis": "H"}]})",
+         "events[0]: has more than one event kind"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "axis": "H"}]})",
+         "events[0].value: is missing"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": -1, "axis": "H", "value": 1}]})",
+         "events[0].t: must not be negative"},
+        {R"({"scene": "A", "duration": 1,
+             "events": [{"t": 0, "touch": {"phase": "start", "x": 1, "y": 2}}]})",
+         "events[0].touch.phase: unknown touch phase \"start\""},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "touch": {"phase": "moved"}}]})",
+         "events[0].touch.x: is missing"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "mouse": {"dz": 1}}]})",
+         "events[0].mouse.dz: unknown member"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "set": "P.position"}]})",
+         "events[0].value: is missing"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "call": "P.X", "args": 3}]})",
+         "events[0].args: must be an array"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "load": ""}]})",
+         "events[0].load: must not be empty"},
+        {R"({"scene": "A", "duration": 1, "probes": ["Player.position", 3]})",
+         "probes[1]: must be a string"},
+    };
+    for (const Case& c : cases) {
+        ScenarioFile s;
+        std::string error;
+        EXPECT_FALSE(ScenarioFile::Parse(c.text, "bad.json", s, error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "text: " << c.text << "\nerror: " << error << "\nexpected: " << c.expected;
+    }
+    ScenarioFile s;
+    std::string error;
+    EXPECT_FALSE(ScenarioFile::Load("/nonexistent/run.json", s, error));
+    EXPECT_NE(error.find("/nonexistent/run.json: cannot read"), std::string::npos);
+}
+
+TEST(ScenarioFileTest, EventsLandAtTheFirstFrameStartNotBeforeTheirTime) {
+    ScenarioFile s;
+    s.frameDelta = 1.0f / 60.0f;
+    EXPECT_EQ(s.FrameOf(0.0), 0u);
+    EXPECT_EQ(s.FrameOf(0.001), 1u);
+    EXPECT_EQ(s.FrameOf(1.0), 60u);  // not 61 from rounding
+    EXPECT_EQ(s.FrameOf(0.5), 30u);
+    s.frameDelta = 0.02f;
+    EXPECT_EQ(s.FrameOf(0.05), 3u);
+}
+
+}  // namespace
