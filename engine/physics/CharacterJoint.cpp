@@ -1,0 +1,42 @@
+#include "engine/physics/CharacterJoint.h"
+
+#include <cmath>
+
+#include "engine/physics/bullet/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+bool ValidLimit(const SoftJointLimit& l) {
+    return std::isfinite(l.limit) && std::isfinite(l.bounciness) &&
+           std::isfinite(l.contactDistance);
+}
+}  // namespace
+
+CharacterJoint::CharacterJoint() : Joint(Kind::Character) {}
+
+void CharacterJoint::SetSwingAxis(const Vector3& swingAxis) {
+    if (!detail::IsFinite(swingAxis)) {
+        detail::ReportRejected(*this, "CharacterJoint", "SetSwingAxis: non-finite axis");
+        return;
+    }
+    swingAxis_ = swingAxis;
+    MarkDirty();
+}
+
+#define TARNWICK_LIMIT_SETTER(Name, field)                                                     \
+    void CharacterJoint::Set##Name(const SoftJointLimit& limit) {                              \
+        if (!ValidLimit(limit)) {                                                              \
+            detail::ReportRejected(*this, "CharacterJoint", "Set" #Name ": non-finite limit"); \
+            return;                                                                            \
+        }                                                                                      \
+        field = limit;                                                                         \
+        MarkSettingsDirty();                                                                   \
+    }
+TARNWICK_LIMIT_SETTER(LowTwistLimit, lowTwistLimit_)
+TARNWICK_LIMIT_SETTER(HighTwistLimit, highTwistLimit_)
+TARNWICK_LIMIT_SETTER(Swing1Limit, swing1Limit_)
+TARNWICK_LIMIT_SETTER(Swing2Limit, swing2Limit_)
+#undef TARNWICK_LIMIT_SETTER
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <cmath>
+
+#include "engine/physics/bullet/PhysicsWorld.h"
+
+namespace engine {
+
+void SphereCollider::SetCenter(const Vector3& center) {
+    if (!detail::IsFinite(center)) {
+        detail::ReportRejected(*this, "SphereCollider", "SetCenter: non-finite centre");
+        return;
+    }
+    if (center == center_)
+        return;
+    center_ = center;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (!std::isfinite(radius) || radius < 0) {
+        detail::ReportRejected(*this, "SphereCollider", "SetRadius: must be finite and >= 0");
+        return;
+    }
+    if (radius == radius_)
+        return;
+    radius_ = radius;
+    ShapeChanged();
+}
+
+engine::Bounds SphereCollider::LocalBounds() const {
+    return engine::Bounds(center_, Vector3::one * (2.0f * radius_));
+}
+
+}  // namespace engine
