@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -32,7 +33,9 @@ struct SprintFlag : Component, IController {
     Vector3 GetVelocity() const override { return {}; }
     void SetColliderHeight(float) override {}
     float GetColliderHeight() const override { return 1.8f; }
-    std::uint32_t GetGroundLayer() const override { return 1u; }
+    decltype(std::declval<IController>().GetGroundLayer()) GetGroundLayer() const override {
+        return {};
+    }
     void Enabled(bool) override {}
     bool Enabled() const override { return true; }
 };
