@@ -200,6 +200,32 @@ TEST_F(SceneLoaderTest, AllFaultsAreReportedAndNothingOfTheSceneLoads) {
     EXPECT_EQ(probes[0]->created, 1);
 }
 
+TEST_F(SceneLoaderTest, AFaultInATemplateIsReportedOnceHoweverOftenItIsUsed) {
+    LogCapture log;
+    EXPECT_FALSE(LoadScene(R"({
+      "templates": {
+        "Outer": {"name": "Outer", "children": [{"name": "In", "template": "Inner"}]},
+        "Inner": {"name": "Inner", "components": [{"type": "Probe", "fields": {"count": "x"}}]}},
+      "objects": [{"name": "A", "template": "Inner"}, {"name": "B", "template": "Outer"}]})"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    const std::string& text = log.Lines()[0].text;
+    const std::string fault = "/templates/Inner/components/0/fields/count: wrong value type";
+    std::size_t first = text.find(fault);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(fault, first + 1), std::string::npos) << text;
+    EXPECT_NE(text.find("/objects/0/template: template \"Inner\" cannot be built"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(SceneLoaderTest, ATemplateThatContainsItselfIsAFaultNotAHang) {
+    LogCapture log;
+    EXPECT_FALSE(LoadScene(R"({"templates": {
+        "Loop": {"name": "Loop", "children": [{"name": "Again", "template": "Loop"}]}}})"));
+    EXPECT_TRUE(log.Contains("/templates/Loop: the template contains itself"))
+        << log.Lines()[0].text;
+}
+
 TEST_F(SceneLoaderTest, TemplatesInTheirOwnFilesUseTheirOwnAssets) {
     Write("Crate.json", R"({
       "assets": {"Wood": {"type": "Surface", "fields": {"friction": 0.9}}},
