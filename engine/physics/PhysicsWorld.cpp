@@ -484,6 +484,16 @@ btTransform PhysicsWorld::ShapeWorldTransform(const ColliderState& c) const {
     return btTransform(ToBt(rotation), ToBt(origin));
 }
 
+void PhysicsWorld::ShapeResized(ColliderState& c) {
+    if (c.body != nullptr) {
+        c.body->shapeDirty = true;
+        c.body->massDirty = true;
+        QueueDirty(*c.body);
+    } else if (c.object && c.inWorld) {
+        dynamics_->updateSingleAabb(c.object.get());
+    }
+}
+
 void PhysicsWorld::BuildShape(ColliderState& c) {
     Collider& collider = *c.collider;
     const Vector3 s = collider.GetTransform().LossyScale();
@@ -504,6 +514,7 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
                 std::max(static_cast<SphereCollider&>(collider).Radius() * maxScale, 1e-4f);
             if (c.shape && c.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
                 static_cast<btSphereShape*>(c.shape.get())->setUnscaledRadius(r);
+                ShapeResized(c);
                 return;
             }
             shape = std::make_unique<btSphereShape>(r);
@@ -518,6 +529,7 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
             if (c.shape && c.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
                 static_cast<ResizableCapsule*>(c.shape.get())->Axis() == axis) {
                 static_cast<ResizableCapsule*>(c.shape.get())->Resize(r, half);
+                ShapeResized(c);
                 return;
             }
             shape = std::make_unique<ResizableCapsule>(axis, r, half);

@@ -272,6 +272,7 @@ private:
     void CreateBody(BodyState& body);
     void RebuildBody(BodyState& body);
     void BuildShape(ColliderState& collider);
+    void ShapeResized(ColliderState& collider);
     void AttachCollider(ColliderState& collider);
     void DetachCollider(ColliderState& collider);
     void QueueDirty(BodyState& body);
