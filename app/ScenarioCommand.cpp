@@ -7,16 +7,12 @@
 #include <string_view>
 
 #include "app/Commands.h"
-#include "engine/animation/AnimationSystem.h"
+#include "engine/app/EngineSetup.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/app/ScenarioScriptedInput.h"
-#include "engine/app/ScenarioTarget.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
 
 namespace {
@@ -26,17 +22,10 @@ int ScenarioUsage(const char* problem) {
     return engine::ScenarioRunner::EXIT_BAD_SCENARIO;
 }
 
-void RegisterTypes(engine::TypeRegistry& registry) {
-    if (registry.Find(engine::ScenarioTarget::OBJECT_TYPE) == nullptr)
-        engine::RegisterCoreTypes(registry);
-}
-
-// The engine systems of a headless run, in frame order: input first (the scripted source joins
-// it), then animation, silent audio, and the null renderer.
+// The engine systems of a headless run in frame order (the scenario's scripted input source
+// joins the input system), silent audio and the null renderer.
 bool InstallHeadlessWorld(engine::World& world, std::string&) {
-    world.AddSystem<engine::InputSystem>();
-    world.AddSystem<engine::AnimationSystem>();
-    world.AddSystem<engine::AudioSystem>(engine::AudioOutput::Silent);
+    engine::AddEngineSystems(world, engine::AudioOutput::Silent);
     world.AddSystem<engine::RenderSystem>(std::make_unique<engine::NullRenderBackend>());
     return true;
 }
@@ -57,7 +46,7 @@ int RunScenario(int argc, char** argv) {
         return ScenarioUsage("no scenario file given");
 
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    RegisterTypes(registry);
+    engine::RegisterEngineTypes(registry);
     engine::ScenarioRunner runner(registry);
     runner.SetWorldSetup(InstallHeadlessWorld);
     runner.SetInputFactory([](engine::World& world) {

@@ -7,10 +7,10 @@
 
 #include "engine/app/ScenarioJson.h"
 #include "engine/app/ScenarioTarget.h"
-#include "engine/app/ScenarioValue.h"
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -271,8 +271,8 @@ public:
         for (std::size_t i : path.sub)
             chain.push_back(chain.back().As<RecordValue>()->fields[i]);
         FieldValue leaf;
-        if (!ScenarioValue::FromJson(e.valueJson, path.leafType, registry_, *world_, &chain.back(),
-                                     leaf, error))
+        if (!FieldJson::Read(e.valueJson, path.leafType, registry_, &world_->Scenes().ActiveScene(),
+                             leaf, error, &chain.back()))
             return Fault(e.where, "set " + e.name + ": " + error);
         chain.back() = std::move(leaf);
         for (std::size_t k = path.sub.size(); k > 0; --k) {
@@ -300,8 +300,8 @@ public:
                                       (args.is_array() ? std::to_string(args.size()) : "none"));
         std::vector<FieldValue> values(args.size());
         for (std::size_t i = 0; i < args.size(); ++i) {
-            if (!ScenarioValue::FromJson(args[i].dump(), method->args[i], registry_, *world_,
-                                         nullptr, values[i], error))
+            if (!FieldJson::Read(args[i].dump(), method->args[i], registry_,
+                                 &world_->Scenes().ActiveScene(), values[i], error))
                 return Fault(e.where,
                              "call " + e.name + ": argument " + std::to_string(i) + " " + error);
         }
@@ -317,7 +317,7 @@ public:
             line_ += ",\"frame\":" + std::to_string(Time::FrameCount()) + ",\"call\":";
             sj::AppendString(line_, e.name);
             line_ += ",\"result\":";
-            ScenarioValue::AppendJson(line_, returned, FieldType{}, registry_);
+            line_ += FieldJson::Write(returned, FieldType{}, registry_);
             line_ += "}\n";
             out_ << line_;
         }
@@ -346,7 +346,7 @@ public:
             }
             FieldValue value;
             if (p.instance && ReadField(*p.instance.Get(), p.path, value))
-                ScenarioValue::AppendJson(line_, value, p.path.leafType, registry_);
+                line_ += FieldJson::Write(value, p.path.leafType, registry_);
             else
                 line_ += "null";  // the object is gone (destroyed, or not in this scene)
         }

@@ -150,13 +150,13 @@ TEST_F(ScenarioRunnerTest, ProbesReadAndSetsWriteRegisteredFieldsFrameByFrame) {
     EXPECT_EQ(result.frames, 5u);
     EXPECT_EQ(
         Lines(),
-        R"({"t":0,"frame":0,"Player:Gauge.count":0,"Player:Gauge.settings":{"gain":2,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
-{"t":0.02,"frame":1,"Player:Gauge.count":1,"Player:Gauge.settings":{"gain":2,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
-{"t":0.04,"frame":2,"Player:Gauge.count":2,"Player:Gauge.settings":{"gain":2,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+        R"({"t":0,"frame":0,"Player:Gauge.count":0,"Player:Gauge.settings":{"gain":2.0,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+{"t":0.02,"frame":1,"Player:Gauge.count":1,"Player:Gauge.settings":{"gain":2.0,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+{"t":0.04,"frame":2,"Player:Gauge.count":2,"Player:Gauge.settings":{"gain":2.0,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
 {"t":0.06,"log":"third frame","level":"warning"}
-{"t":0.06,"frame":3,"Player:Gauge.count":101,"Player:Gauge.settings":{"gain":0.25,"steps":3},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
-{"t":0.08,"frame":4,"Player:Gauge.count":102,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3,3],"Player/Hand.active":false,"Player:Gauge.level":0.5}
-{"t":0.1,"frame":5,"Player:Gauge.count":103,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3,3],"Player/Hand.active":false,"Player:Gauge.level":0.5}
+{"t":0.06,"frame":3,"Player:Gauge.count":101,"Player:Gauge.settings":{"gain":0.25,"steps":3},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+{"t":0.08,"frame":4,"Player:Gauge.count":102,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3.0,3.0],"Player/Hand.active":false,"Player:Gauge.level":0.5}
+{"t":0.1,"frame":5,"Player:Gauge.count":103,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3.0,3.0],"Player/Hand.active":false,"Player:Gauge.level":0.5}
 {"summary":true,"t":0.1,"frames":5,"errors":0,"warnings":1,"exitCode":0}
 )");
 }
@@ -306,13 +306,13 @@ TEST_F(ScenarioRunnerTest, FaultsInTheScenarioExitWithCodeTwoAndNameTheFault) {
          "events[0]: call Player:Gauge.Add: takes 1 argument(s), got 0"},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.count", "value": "many"}]})",
-         "events[0]: set Player:Gauge.count: expects a whole number, not \"many\""},
+         "events[0]: set Player:Gauge.count: wrong value type: expected a whole number, got string \"many\""},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.mode", "value": "Sleeping"}]})",
-         "expects a member of GaugeMode (Idle, Running), not \"Sleeping\""},
+         "unknown enum member \"Sleeping\" of GaugeMode (Idle, Running)"},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.buddy", "value": "@Nobody"}]})",
-         "events[0]: set Player:Gauge.buddy: no object \"Nobody\" at the root"},
+         "events[0]: set Player:Gauge.buddy: dangling reference \"@Nobody\": no object \"Nobody\""},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "load": "Empty"}, {"t": 0.6, "set": "Player.active", "value": true}]})",
          "events[1]: set Player.active: no object \"Player\" at the root"},
