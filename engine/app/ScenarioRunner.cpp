@@ -1,5 +1,6 @@
 #include "engine/app/ScenarioRunner.h"
 
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -268,8 +269,12 @@ public:
         // Values along the record chain, outermost first; the leaf is replaced, then each record
         // is written back into its parent.
         std::vector<FieldValue> chain{path.field->get(self)};
-        for (std::size_t i : path.sub)
-            chain.push_back(chain.back().As<RecordValue>()->fields[i]);
+        for (std::size_t i : path.sub) {
+            const RecordValue* record = chain.back().As<RecordValue>();
+            if (!record || i >= record->fields.size())
+                return Fault(e.where, "set " + e.name + ": the field holds no such record");
+            chain.push_back(record->fields[i]);
+        }
         FieldValue leaf;
         if (!FieldJson::Read(e.valueJson, path.leafType, registry_, &world_->Scenes().ActiveScene(),
                              leaf, error, &chain.back()))
@@ -290,6 +295,7 @@ public:
         std::string error;
         ScenarioTarget::Parse(e.name, target, error);  // checked at the start
         const MethodInfo* method = FindMethod(target, error);
+        assert(method && "call targets are checked before the first frame");
         Object* instance = ScenarioTarget::Resolve(*world_, target, registry_, error);
         if (!instance)
             return Fault(e.where, "call " + e.name + ": " + error);
