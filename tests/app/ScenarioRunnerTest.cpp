@@ -44,6 +44,7 @@ struct Gauge : Component {
     bool jumping = false;
     int touches = 0;
     int stored = 0;
+    float step = 0.0f;
 
     void OnCreate() override {
         draw = Random::Global().Value();
@@ -51,6 +52,7 @@ struct Gauge : Component {
     }
     void OnFrame() override {
         count += 1;
+        step = Time::FixedDeltaTime();
         day = Time::Today().day;
         if (Input::GetKey(KeyCode::W) && firstFrameWithW < 0)
             firstFrameWithW = static_cast<int>(Time::FrameCount());
@@ -91,6 +93,7 @@ struct ScenarioRunnerTest : ::testing::Test {
             .Field("jumping", &Gauge::jumping)
             .Field("touches", &Gauge::touches)
             .Field("stored", &Gauge::stored)
+            .Field("step", &Gauge::step)
             .Method("Add", &Gauge::Add)
             .Method("Twice", &Gauge::Twice)
             .Method("Save", &Gauge::Save);
@@ -99,6 +102,7 @@ struct ScenarioRunnerTest : ::testing::Test {
         runner.SetWorldSetup([](World& world, std::string&) {
             world.Scenes().SetBuildList({{"Arena", ""}, {"Empty", ""}});
             world.Scenes().RegisterBuilder("Arena", [](Scene& scene, std::string&) {
+                scene.Settings().fixedDeltaTime = 0.05f;
                 SceneObject& player = scene.CreateObject("Player");
                 player.AddComponent<Gauge>();
                 SceneObject& hand = scene.CreateObject("Hand");
@@ -244,23 +248,32 @@ TEST_F(ScenarioRunnerTest, AStorePathKeepsWhatTheRunWrote) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(ScenarioRunnerTest, ASceneLoadSwitchesProbesToTheNewSceneAndGoneObjectsReadNull) {
+TEST_F(ScenarioRunnerTest, ASceneLoadSwitchesProbesToTheNewSceneAndKeepsThePhysicsStep) {
     const auto result = runner.RunText(R"({
-        "scene": "Arena", "frameDelta": 0.25, "duration": 0.75,
+        "scene": "Arena", "frameDelta": 0.25, "fixedDelta": 0.125, "duration": 0.75,
         "events": [{"t": 0.5, "load": "Empty"}, {"t": 0.5, "load": 0}],
-        "probes": ["Player:Gauge.count"]
+        "probes": ["Player:Gauge.count", "Player:Gauge.step"]
     })",
                                        "", out, err);
     EXPECT_EQ(result.exitCode, 0) << err.str();
-    // Loaded twice before frame index 2: a fresh Arena, whose gauge has counted one frame.
-    EXPECT_EQ(Lines(), R"({"t":0,"frame":0,"Player:Gauge.count":0}
-{"t":0.25,"frame":1,"Player:Gauge.count":1}
-{"t":0.5,"frame":2,"Player:Gauge.count":2}
+    // Loaded twice before frame index 2: a fresh Arena, whose gauge has counted one frame. The
+    // scene's own step (0.05 s) never applies.
+    EXPECT_EQ(Lines(), R"({"t":0,"frame":0,"Player:Gauge.count":0,"Player:Gauge.step":0.0}
+{"t":0.25,"frame":1,"Player:Gauge.count":1,"Player:Gauge.step":0.125}
+{"t":0.5,"frame":2,"Player:Gauge.count":2,"Player:Gauge.step":0.125}
 {"t":0.75,"log":"third frame","level":"warning"}
-{"t":0.75,"frame":3,"Player:Gauge.count":1}
+{"t":0.75,"frame":3,"Player:Gauge.count":1,"Player:Gauge.step":0.125}
 {"summary":true,"t":0.75,"frames":3,"errors":0,"warnings":1,"exitCode":0}
 )");
+    // Without a fixedDelta the scene's step holds.
     out.str("");
+    runner.RunText(R"({"scene": "Arena", "duration": 0.02, "probes": ["Player:Gauge.step"]})", "",
+                   out, err);
+    EXPECT_NE(out.str().find(R"("frame":1,"Player:Gauge.step":0.05})"), std::string::npos)
+        << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, AProbeOfADestroyedObjectReadsNull) {
     runner.RunText(R"({"scene": "Arena", "frameDelta": 0.5, "duration": 1,
         "events": [{"t": 0.5, "call": "Player.Destroy"}], "probes": ["Player:Gauge.count"]})",
                    "", out, err);
@@ -306,7 +319,8 @@ TEST_F(ScenarioRunnerTest, FaultsInTheScenarioExitWithCodeTwoAndNameTheFault) {
          "events[0]: call Player:Gauge.Add: takes 1 argument(s), got 0"},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.count", "value": "many"}]})",
-         "events[0]: set Player:Gauge.count: wrong value type: expected a whole number, got string \"many\""},
+         "events[0]: set Player:Gauge.count: wrong value type: expected a whole number, got string "
+         "\"many\""},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.mode", "value": "Sleeping"}]})",
          "unknown enum member \"Sleeping\" of GaugeMode (Idle, Running)"},
