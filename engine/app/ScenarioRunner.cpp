@@ -114,9 +114,14 @@ bool ReadField(Object& instance, const FieldPath& path, FieldValue& out) {
 
 struct Probe {
     std::string prefix;  // ,"<text>":
+    std::string where;   // probes[i]
     ScenarioTarget target;
     FieldPath path;
     Ref<Object> instance;
+    // An object may appear only later (spawned, or in a scene loaded later); a probe whose
+    // object never existed during the whole run names a wrong path.
+    bool everFound = false;
+    std::string missing;  // why the last look-up failed
 };
 
 // One run: the world, the output and everything resolved from the scenario.
@@ -177,10 +182,7 @@ public:
             if (!ScenarioTarget::Parse(scenario_.probes[i], probe.target, error) ||
                 !ResolveField(registry_, probe.target, probe.path, error))
                 return Fault(where, error);
-            Object* instance = ScenarioTarget::Resolve(world, probe.target, registry_, error);
-            if (!instance)
-                return Fault(where, error);
-            probe.instance.Reset(instance);
+            probe.where = where;
             probe.prefix = ",";
             sj::AppendString(probe.prefix, scenario_.probes[i]);
             probe.prefix += ':';
@@ -208,6 +210,15 @@ public:
                     return Fault(e.where, error);
                 }
             }
+        }
+        return true;
+    }
+
+    // After the last frame: a probe that never found its object is a fault of the scenario.
+    bool Finish() {
+        for (const Probe& p : probes_) {
+            if (!p.everFound)
+                return Fault(p.where, p.missing + " (at no time of the run)");
         }
         return true;
     }
@@ -347,8 +358,8 @@ public:
         for (Probe& p : probes_) {
             line_ += p.prefix;
             if (!p.instance) {
-                std::string ignored;
-                p.instance.Reset(ScenarioTarget::Resolve(*world_, p.target, registry_, ignored));
+                p.instance.Reset(ScenarioTarget::Resolve(*world_, p.target, registry_, p.missing));
+                p.everFound = p.everFound || p.instance;
             }
             FieldValue value;
             if (p.instance && ReadField(*p.instance.Get(), p.path, value))
@@ -466,6 +477,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                             ++samples;
                     }
                 }
+                if (ok)
+                    run.Finish();
             }
             endTime = Time::RealTime();
         }

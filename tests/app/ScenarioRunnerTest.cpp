@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/app/ScenarioScriptedInput.h"
@@ -13,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/scenefile/CoreTypes.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -45,6 +48,7 @@ struct Gauge : Component {
     int touches = 0;
     int stored = 0;
     float step = 0.0f;
+    std::shared_ptr<Template> spawn;
 
     void OnCreate() override {
         draw = Random::Global().Value();
@@ -65,6 +69,12 @@ struct Gauge : Component {
     void Add(int n) { count += n; }
     int Twice() const { return count * 2; }
     void Save() { KeyValueStore::Instance().SetInt("playerMoney", count); }
+    // A copy of the template above this object.
+    void Spawn() {
+        if (spawn)
+            spawn->Instantiate(GetTransform().Position() + Vector3(0.0f, 5.0f, 0.0f),
+                               Quaternion::identity);
+    }
 };
 
 struct ScenarioRunnerTest : ::testing::Test {
@@ -94,12 +104,16 @@ struct ScenarioRunnerTest : ::testing::Test {
             .Field("touches", &Gauge::touches)
             .Field("stored", &Gauge::stored)
             .Field("step", &Gauge::step)
+            .Field("spawn", &Gauge::spawn)
             .Method("Add", &Gauge::Add)
             .Method("Twice", &Gauge::Twice)
-            .Method("Save", &Gauge::Save);
+            .Method("Save", &Gauge::Save)
+            .Method("Spawn", &Gauge::Spawn);
         // Two scenes made in code: Arena (a gauge on Player, a child Player/Hand, a Marker) and
         // Empty.
-        runner.SetWorldSetup([](World& world, std::string&) {
+        runner.SetWorldSetup([this](World& world, std::string& error) {
+            if (!SceneLoader::Install(world.Scenes(), registry, "", error))
+                return false;
             world.Scenes().SetBuildList({{"Arena", ""}, {"Empty", ""}});
             world.Scenes().RegisterBuilder("Arena", [](Scene& scene, std::string&) {
                 scene.Settings().fixedDeltaTime = 0.05f;
@@ -279,6 +293,51 @@ TEST_F(ScenarioRunnerTest, AProbeOfADestroyedObjectReadsNull) {
                    "", out, err);
     EXPECT_NE(Lines().find(R"({"t":1,"frame":2,"Player:Gauge.count":null})"), std::string::npos)
         << Lines();
+}
+
+// A scene file: its configured fields read back through probes, a template instantiated by a
+// call, and the copy's references pointing into the copy.
+TEST_F(ScenarioRunnerTest, ASceneFileLoadsItsFieldsAndInstantiatesATemplate) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "scenario-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    std::ofstream(dir / "Yard.json") << R"({
+      "templates": {
+        "Coin": {"name": "Coin", "children": [{"name": "Shine"}], "components": [
+          {"type": "Gauge", "fields": {"label": "coin", "buddy": "@Coin/Shine"}}]}
+      },
+      "objects": [
+        {"name": "Player", "transform": {"position": [1, 2, 3]},
+         "components": [{"type": "Gauge", "fields": {
+            "level": 0.75, "mode": "Running", "settings": {"steps": 9},
+            "buddy": "@Player/Hand", "spawn": "Coin"}}],
+         "children": [{"name": "Hand", "transform": {"position": [0, 1, 0]}}]}
+      ]
+    })";
+    const std::string scene = (dir / "Yard.json").string();
+    const auto result = runner.RunText(R"({"scene": ")" + scene + R"(", "frameDelta": 0.5,
+        "duration": 1, "every": 1,
+        "events": [{"t": 0.5, "call": "Player:Gauge.Spawn"},
+                   {"t": 0.5, "set": "Player:Gauge.settings.gain", "value": 4}],
+        "probes": ["Player:Gauge.level", "Player:Gauge.mode", "Player:Gauge.settings",
+                   "Player:Gauge.buddy", "Player/Hand.position", "Coin:Gauge.buddy",
+                   "Coin:Gauge.label", "Coin.position"]})",
+                                       "yard-run.json", out, err);
+    EXPECT_EQ(result.exitCode, 0) << err.str();
+    EXPECT_EQ(
+        Lines(),
+        R"({"t":0,"frame":0,"Player:Gauge.level":0.75,"Player:Gauge.mode":"Running",)"
+        R"("Player:Gauge.settings":{"gain":2.0,"steps":9},"Player:Gauge.buddy":"@Player/Hand",)"
+        R"("Player/Hand.position":[1.0,3.0,3.0],"Coin:Gauge.buddy":null,"Coin:Gauge.label":null,)"
+        R"("Coin.position":null})"
+        "\n"
+        R"({"t":1,"frame":2,"Player:Gauge.level":0.75,"Player:Gauge.mode":"Running",)"
+        R"("Player:Gauge.settings":{"gain":4.0,"steps":9},"Player:Gauge.buddy":"@Player/Hand",)"
+        R"("Player/Hand.position":[1.0,3.0,3.0],"Coin:Gauge.buddy":"@Coin/Shine",)"
+        R"("Coin:Gauge.label":"coin","Coin.position":[1.0,7.0,3.0]})"
+        "\n"
+        R"({"summary":true,"t":1,"frames":2,"errors":0,"warnings":0,"exitCode":0})"
+        "\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScenarioRunnerTest, FaultsInTheScenarioExitWithCodeTwoAndNameTheFault) {
