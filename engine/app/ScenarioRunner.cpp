@@ -151,15 +151,15 @@ public:
         }
         if (level == LogLevel::Warning)
             result_.warnings += 1;
-        line_.clear();
-        line_ += "{\"t\":";
-        sj::AppendSeconds(line_, World::HasCurrent() ? Time::RealTime() : 0.0);
-        line_ += ",\"log\":";
-        sj::AppendString(line_, text);
-        line_ += ",\"level\":\"";
-        line_ += LogLevelName(level);
-        line_ += "\"}\n";
-        out_ << line_;
+        logLine_.clear();
+        logLine_ += "{\"t\":";
+        sj::AppendSeconds(logLine_, World::HasCurrent() ? Time::RealTime() : 0.0);
+        logLine_ += ",\"log\":";
+        sj::AppendString(logLine_, text);
+        logLine_ += ",\"level\":\"";
+        logLine_ += LogLevelName(level);
+        logLine_ += "\"}\n";
+        out_ << logLine_;
     }
 
     bool Start(World& world, ScenarioClock& clock, ScenarioInput* input) {
@@ -383,6 +383,7 @@ private:
     int loadsSeen_ = 0;
     std::vector<Probe> probes_;
     std::string line_;
+    std::string logLine_;  // apart from line_: a getter may log while a probe line is built
     std::string lastError_;
 };
 
