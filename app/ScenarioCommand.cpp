@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ int RunScenario(int argc, char** argv) {
 
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     engine::RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
     engine::ScenarioRunner runner(registry);
     runner.SetWorldSetup(InstallHeadlessWorld);
     runner.SetInputFactory([](engine::World& world) {
