@@ -34,6 +34,12 @@ public:
     // Finds an object by path from a root ("Player/Hips"); null when absent.
     SceneObject* Find(std::string_view path) const;
 
+    // Shared data the scene's content was made from (a scene file's templates), kept until the
+    // scene is unloaded.
+    void KeepAlive(std::shared_ptr<const void> resource) {
+        resources_.push_back(std::move(resource));
+    }
+
 private:
     friend class SceneManager;
     friend class World;
@@ -44,6 +50,7 @@ private:
     std::string path_;
     SceneSettings settings_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::shared_ptr<const void>> resources_;
 
     // Moves the hierarchy under `root` from this scene into `target`.
     void MoveTree(SceneObject& root, Scene& target);

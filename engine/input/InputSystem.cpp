@@ -285,10 +285,9 @@ void InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fr
     slot->touch.position = position;
     if (slot->beganNow)
         slot->lastPosition = position;  // still its landing frame: it reports began, no motion
-    else if (phase == TouchPhase::Moved || slot->touch.phase == TouchPhase::Moved)
-        slot->touch.phase = TouchPhase::Moved;
-    else if (!(slot->touch.position == slot->lastPosition))
-        slot->touch.phase = TouchPhase::Moved;
+    else
+        slot->touch.phase =
+            position == slot->lastPosition ? TouchPhase::Stationary : TouchPhase::Moved;
 }
 
 void InputSystem::BeginTouches() {
@@ -331,8 +330,12 @@ void InputSystem::EndTouches() {
         return;
     std::uint8_t& button = keys_[static_cast<std::size_t>(KeyCode::Mouse0)];
     const Touch* driver = nullptr;
+    // The pointer follows one finger from landing to lifting; a finger that is already down when
+    // it lifts does not take over.
     for (const TouchSlot& s : slots_) {
-        if (!s.fromMouse && (mouseFromTouchId_ < 0 || s.touch.fingerId == mouseFromTouchId_)) {
+        const bool candidate = mouseFromTouchId_ < 0 ? s.touch.phase == TouchPhase::Began
+                                                     : s.touch.fingerId == mouseFromTouchId_;
+        if (!s.fromMouse && candidate) {
             driver = &s.touch;
             break;
         }

@@ -1,0 +1,511 @@
+#include "content/humanoid/HumanoidClips.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/humanoid/HumanoidSkeleton.h"
+#include "engine/math/Mathf.h"
+
+namespace content {
+
+namespace {
+
+using engine::AnimationClip;
+using engine::HumanBodyBones;
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Vector3;
+using B = HumanBodyBones;
+
+constexpr float TAU = 6.2831853f;
+
+// A body pose in joint terms (degrees). Flexion is forwards (thigh, arm), bend is the knee or
+// elbow folding; the hips pitch leans the whole body forwards.
+struct BodyPose {
+    struct Leg {
+        float flex = 0, knee = 0, toe = 0, roll = 0;  // toe: ankle beyond foot-level, up +
+    };
+    struct Arm {
+        float flex = 0, abduct = 6, elbow = 10;
+    };
+    Vector3 hips;       // position in the root's frame; y ignored when `grounded`
+    Vector3 hipsEuler;  // pitch (lean forwards +), yaw, roll
+    Vector3 spine, chest, neck, head;
+    Leg leg[2];  // 0 left, 1 right
+    Arm arm[2];
+    bool grounded = true;  // hips height from the legs, so the lower foot touches the ground
+};
+
+float GroundedHipsHeight(const BodyPose& p);
+
+// Between two grounded poses the height follows the legs; otherwise each end's height is taken
+// as it stands (explicit, or from its legs) and blended.
+BodyPose Lerp(const BodyPose& a, const BodyPose& b, float t) {
+    auto f = [t](float x, float y) { return x + (y - x) * t; };
+    auto v = [t](const Vector3& x, const Vector3& y) { return Vector3::LerpUnclamped(x, y, t); };
+    BodyPose p;
+    p.hips = v(a.hips, b.hips);
+    p.hipsEuler = v(a.hipsEuler, b.hipsEuler);
+    p.spine = v(a.spine, b.spine);
+    p.chest = v(a.chest, b.chest);
+    p.neck = v(a.neck, b.neck);
+    p.head = v(a.head, b.head);
+    for (int s = 0; s < 2; ++s) {
+        p.leg[s] = {f(a.leg[s].flex, b.leg[s].flex), f(a.leg[s].knee, b.leg[s].knee),
+                    f(a.leg[s].toe, b.leg[s].toe), f(a.leg[s].roll, b.leg[s].roll)};
+        p.arm[s] = {f(a.arm[s].flex, b.arm[s].flex), f(a.arm[s].abduct, b.arm[s].abduct),
+                    f(a.arm[s].elbow, b.arm[s].elbow)};
+    }
+    p.grounded = a.grounded && b.grounded;
+    if (!p.grounded) {
+        const float ya = a.grounded ? GroundedHipsHeight(a) : a.hips.y;
+        const float yb = b.grounded ? GroundedHipsHeight(b) : b.hips.y;
+        p.hips.y = f(ya, yb);
+    }
+    return p;
+}
+
+// Height of the ankle below the hip joint for a leg under hips pitched by `pitch` degrees.
+float LegDrop(const BodyPose::Leg& leg, float pitch) {
+    const float thigh = (pitch - leg.flex) * Mathf::Deg2Rad;
+    const float shin = (pitch - leg.flex + leg.knee) * Mathf::Deg2Rad;
+    return (HumanoidSkeleton::THIGH_LENGTH * std::cos(thigh) +
+            HumanoidSkeleton::SHIN_LENGTH * std::cos(shin)) *
+           std::cos(leg.roll * Mathf::Deg2Rad);
+}
+
+float GroundedHipsHeight(const BodyPose& p) {
+    const float pitch = p.hipsEuler.x;
+    const float drop = Mathf::Max(LegDrop(p.leg[0], pitch), LegDrop(p.leg[1], pitch));
+    return drop + HumanoidSkeleton::ANKLE_HEIGHT +
+           HumanoidSkeleton::HIP_DROP * std::cos(pitch * Mathf::Deg2Rad);
+}
+
+using PoseFunction = std::function<BodyPose(float seconds)>;
+
+std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
+                                    const PoseFunction& poseAt) {
+    auto clip = std::make_shared<AnimationClip>(name, length, loop);
+    const int keys = Mathf::Max(2, static_cast<int>(std::ceil(length * 30.0f)) + 1);
+    std::vector<engine::PositionKey> hips;
+    std::vector<std::vector<engine::RotationKey>> tracks(engine::HUMAN_BONE_COUNT);
+    auto key = [&](B bone, float t, const Vector3& euler) {
+        tracks[static_cast<int>(bone)].push_back({t, Quaternion::Euler(euler)});
+    };
+    for (int k = 0; k < keys; ++k) {
+        const float t = length * static_cast<float>(k) / static_cast<float>(keys - 1);
+        const BodyPose p = poseAt(t);
+        Vector3 h = p.hips;
+        if (p.grounded)
+            h.y = GroundedHipsHeight(p);
+        hips.push_back({t, h});
+        key(B::Hips, t, p.hipsEuler);
+        key(B::Spine, t, p.spine);
+        key(B::Chest, t, p.chest);
+        key(B::Neck, t, p.neck);
+        key(B::Head, t, p.head);
+        for (int s = 0; s < 2; ++s) {
+            const bool left = s == 0;
+            const BodyPose::Leg& leg = p.leg[s];
+            // Foot level with the ground unless toe says otherwise.
+            const float footPitch = p.hipsEuler.x - leg.flex + leg.knee;
+            key(left ? B::LeftUpperLeg : B::RightUpperLeg, t,
+                {-leg.flex, 0.0f, left ? -leg.roll : leg.roll});
+            key(left ? B::LeftLowerLeg : B::RightLowerLeg, t, {leg.knee, 0.0f, 0.0f});
+            key(left ? B::LeftFoot : B::RightFoot, t, {-footPitch - leg.toe, 0.0f, 0.0f});
+            const BodyPose::Arm& arm = p.arm[s];
+            key(left ? B::LeftUpperArm : B::RightUpperArm, t,
+                {-arm.flex, 0.0f, left ? -arm.abduct : arm.abduct});
+            key(left ? B::LeftLowerArm : B::RightLowerArm, t, {-arm.elbow, 0.0f, 0.0f});
+        }
+    }
+    clip->SetHipsPositionTrack(std::move(hips));
+    for (int b = 0; b < engine::HUMAN_BONE_COUNT; ++b) {
+        if (!tracks[b].empty())
+            clip->SetRotationTrack(static_cast<B>(b), std::move(tracks[b]));
+    }
+    return clip;
+}
+
+// Key poses at times, eased from one to the next.
+struct KeyPose {
+    float time;
+    BodyPose pose;
+};
+
+PoseFunction Sequence(std::vector<KeyPose> keys) {
+    return [keys = std::move(keys)](float t) {
+        if (t <= keys.front().time)
+            return keys.front().pose;
+        for (std::size_t i = 1; i < keys.size(); ++i) {
+            if (t <= keys[i].time) {
+                const float span = keys[i].time - keys[i - 1].time;
+                const float u = Mathf::SmoothStep(0.0f, 1.0f, (t - keys[i - 1].time) / span);
+                return Lerp(keys[i - 1].pose, keys[i].pose, u);
+            }
+        }
+        return keys.back().pose;
+    };
+}
+
+// --- Poses ----------------------------------------------------------------------------------
+
+BodyPose Stand() {
+    BodyPose p;
+    for (int s = 0; s < 2; ++s) {
+        p.leg[s] = {5.0f, 9.0f, 0.0f, 0.0f};  // soft knees: room for foot IK to reach down
+        p.arm[s] = {3.0f, 7.0f, 12.0f};
+    }
+    return p;
+}
+
+BodyPose Crouched() {
+    BodyPose p;
+    p.hipsEuler.x = 10.0f;
+    p.spine = {10.0f, 0, 0};
+    p.chest = {8.0f, 0, 0};
+    p.head = {-22.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        p.leg[s] = {75.0f, 110.0f, 0.0f, 0.0f};
+        p.arm[s] = {28.0f, 12.0f, 45.0f};
+    }
+    return p;
+}
+
+BodyPose Idle(float t) {
+    BodyPose p = Stand();
+    const float w = TAU * t / 3.0f;  // a breath every 3 s
+    p.chest.x = -1.5f * std::sin(w);
+    p.spine.x = 0.5f * std::sin(w);
+    p.head.x = 1.0f * std::sin(w + 0.6f);
+    p.head.y = 2.0f * std::sin(w * 0.5f);
+    p.hips.x = 0.012f * std::sin(w * 0.5f);
+    p.hipsEuler.z = -1.2f * std::sin(w * 0.5f);
+    p.leg[0].knee += 2.0f * Mathf::Max(0.0f, std::sin(w * 0.5f));
+    p.leg[1].knee += 2.0f * Mathf::Max(0.0f, -std::sin(w * 0.5f));
+    for (int s = 0; s < 2; ++s)
+        p.arm[s].flex += 1.5f * std::sin(w);
+    return p;
+}
+
+// Forwards or backwards gait. The swing leg bends its knee; the stance leg carries the hips.
+struct Gait {
+    float speed;       // m/s, signed along Z
+    float cycle;       // seconds per two steps
+    float thighSwing;  // degrees either side
+    float thighBase;
+    float kneeStance;
+    float kneeSwing;
+    float lean;  // degrees forwards
+    float armSwing;
+    float elbow;
+    float bounce;  // extra hips lift in the flight phase (m)
+    BodyPose base = Stand();
+};
+
+BodyPose Stride(const Gait& g, float t) {
+    BodyPose p = g.base;
+    const float dir = g.speed >= 0.0f ? 1.0f : -1.0f;
+    const float w = dir * TAU * t / g.cycle;
+    for (int s = 0; s < 2; ++s) {
+        const float phase = w + (s == 0 ? 0.0f : Mathf::PI);
+        const float swing = Mathf::Max(0.0f, std::cos(phase));
+        BodyPose::Leg& leg = p.leg[s];
+        leg.flex = g.thighBase + g.thighSwing * std::sin(phase);
+        leg.knee = g.kneeStance + g.kneeSwing * std::pow(swing, 1.5f);
+        leg.toe = 8.0f * swing;
+        leg.roll = 0.0f;
+    }
+    p.hips = {0.015f * std::sin(w), 0.0f, g.speed * t};
+    p.hipsEuler = {g.lean * 0.3f, 6.0f * std::sin(w), 2.0f * std::cos(w)};
+    p.spine = {g.lean * 0.35f, -3.0f * std::sin(w), -1.0f * std::cos(w)};
+    p.chest = {g.lean * 0.35f, -4.0f * std::sin(w), 0.0f};
+    p.neck = {-g.lean * 0.3f, 0, 0};
+    p.head = {-g.lean * 0.4f, 3.0f * std::sin(w), 0};
+    for (int s = 0; s < 2; ++s) {
+        const float side = s == 0 ? -1.0f : 1.0f;  // arms swing against the legs
+        BodyPose::Arm& arm = p.arm[s];
+        arm.flex = g.base.arm[s].flex + side * g.armSwing * std::sin(w);
+        arm.abduct = g.base.arm[s].abduct + 2.0f;
+        arm.elbow =
+            g.elbow + 0.5f * g.elbow * Mathf::Max(0.0f, arm.flex) / Mathf::Max(1.0f, g.armSwing);
+    }
+    if (g.bounce > 0.0f) {
+        p.grounded = false;
+        p.hips.y = GroundedHipsHeight(p) + g.bounce * Mathf::Max(0.0f, std::cos(2.0f * w));
+    }
+    return p;
+}
+
+// Side steps: the leading leg steps out, the trailing one follows.
+BodyPose SideStep(float speed, float cycle, float stepAngle, float lift, const BodyPose& base,
+                  float t) {
+    BodyPose p = base;
+    const float dir = speed >= 0.0f ? 1.0f : -1.0f;  // + right
+    const float w = TAU * t / cycle;
+    const int lead = dir > 0.0f ? 1 : 0;
+    const float out = Mathf::Max(0.0f, std::sin(w));
+    const float in = Mathf::Max(0.0f, -std::sin(w));
+    BodyPose::Leg& a = p.leg[lead];
+    BodyPose::Leg& b = p.leg[1 - lead];
+    // Roll is abduction (outwards) for either leg: the leader reaches out, the trailer closes in.
+    a.roll = stepAngle * out;
+    b.roll = -0.5f * stepAngle * in;
+    a.knee = base.leg[lead].knee + lift * out;
+    a.flex = base.leg[lead].flex + 0.5f * lift * out;
+    b.knee = base.leg[1 - lead].knee + lift * in;
+    b.flex = base.leg[1 - lead].flex + 0.5f * lift * in;
+    p.hips = {speed * t, 0.0f, 0.0f};
+    p.hipsEuler.z = base.hipsEuler.z + 3.0f * dir * std::sin(w);
+    p.chest.z = -2.0f * dir * std::sin(w);
+    for (int s = 0; s < 2; ++s) {
+        p.arm[s].abduct = base.arm[s].abduct + 6.0f + 4.0f * std::sin(w + s * Mathf::PI);
+        p.arm[s].elbow = base.arm[s].elbow + 10.0f;
+    }
+    return p;
+}
+
+BodyPose Airborne(float legFlexL, float legFlexR, float kneeL, float kneeR, float armFlex,
+                  float armOut, float elbow, float lean) {
+    BodyPose p;
+    p.grounded = false;
+    p.hipsEuler.x = lean * 0.4f;
+    p.spine.x = lean * 0.3f;
+    p.chest.x = lean * 0.3f;
+    p.head.x = -lean * 0.5f;
+    p.leg[0] = {legFlexL, kneeL, -15.0f, 0.0f};
+    p.leg[1] = {legFlexR, kneeR, -15.0f, 0.0f};
+    for (int s = 0; s < 2; ++s)
+        p.arm[s] = {armFlex, armOut, elbow};
+    p.hips.y = GroundedHipsHeight(p);
+    return p;
+}
+
+BodyPose Floating(BodyPose p, float t, float amount) {
+    // A little limb drift so held airborne poses are not frozen.
+    const float w = TAU * t;
+    for (int s = 0; s < 2; ++s) {
+        p.arm[s].abduct += amount * std::sin(w + s);
+        p.leg[s].knee += amount * std::sin(w * 0.5f + s * 2.0f);
+    }
+    return p;
+}
+
+// Lying on the belly, the head along +Z; and on the back, the feet along +Z.
+BodyPose Prone() {
+    BodyPose p;
+    p.grounded = false;
+    p.hips = {0.0f, 0.12f, 0.0f};
+    p.hipsEuler = {90.0f, 0, 0};
+    p.head = {-25.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        p.leg[s] = {0.0f, 5.0f, -40.0f, 4.0f};
+        p.arm[s] = {-10.0f, 25.0f, 15.0f};
+    }
+    return p;
+}
+
+BodyPose Supine() {
+    BodyPose p;
+    p.grounded = false;
+    p.hips = {0.0f, 0.11f, 0.0f};
+    p.hipsEuler = {-90.0f, 0, 0};
+    p.head = {10.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        p.leg[s] = {0.0f, 5.0f, -30.0f, 5.0f};
+        p.arm[s] = {0.0f, 25.0f, 10.0f};
+    }
+    return p;
+}
+
+BodyPose Explicit(Vector3 hips, float pitch) {
+    BodyPose p;
+    p.grounded = false;
+    p.hips = hips;
+    p.hipsEuler.x = pitch;
+    return p;
+}
+
+}  // namespace
+
+HumanoidClips HumanoidClips::Build() {
+    HumanoidClips c;
+    c.idle = Bake("Idle", 3.0f, true, Idle);
+
+    const Gait walk{WALK_SPEED, 1.1f, 28.0f, 4.0f, 6.0f, 55.0f, 4.0f, 18.0f, 14.0f, 0.0f};
+    const Gait run{RUN_SPEED, 0.72f, 38.0f, 12.0f, 18.0f, 80.0f, 12.0f, 35.0f, 80.0f, 0.05f};
+    const Gait sprint{SPRINT_SPEED, 0.62f, 45.0f, 15.0f, 20.0f, 100.0f, 18.0f, 50.0f, 85.0f, 0.07f};
+    const Gait walkBack{
+        -BACK_WALK_SPEED, 1.2f, 22.0f, 2.0f, 8.0f, 45.0f, -2.0f, 10.0f, 14.0f, 0.0f};
+    const Gait runBack{-BACK_RUN_SPEED, 0.8f, 30.0f, 8.0f, 15.0f, 65.0f, 6.0f, 20.0f, 60.0f, 0.03f};
+    c.walk = Bake("Walk", walk.cycle, true, [walk](float t) { return Stride(walk, t); });
+    c.run = Bake("Run", run.cycle, true, [run](float t) { return Stride(run, t); });
+    c.sprint = Bake("Sprint", sprint.cycle, true, [sprint](float t) { return Stride(sprint, t); });
+    c.walkBack =
+        Bake("WalkBack", walkBack.cycle, true, [walkBack](float t) { return Stride(walkBack, t); });
+    c.runBack =
+        Bake("RunBack", runBack.cycle, true, [runBack](float t) { return Stride(runBack, t); });
+
+    const BodyPose stand = Stand();
+    c.strafeRightWalk = Bake("StrafeRightWalk", 1.0f, true, [stand](float t) {
+        return SideStep(STRAFE_WALK_SPEED, 1.0f, 14.0f, 25.0f, stand, t);
+    });
+    c.strafeLeftWalk = Bake("StrafeLeftWalk", 1.0f, true, [stand](float t) {
+        return SideStep(-STRAFE_WALK_SPEED, 1.0f, 14.0f, 25.0f, stand, t);
+    });
+    c.strafeRightRun = Bake("StrafeRightRun", 0.7f, true, [stand](float t) {
+        return SideStep(STRAFE_RUN_SPEED, 0.7f, 20.0f, 40.0f, stand, t);
+    });
+    c.strafeLeftRun = Bake("StrafeLeftRun", 0.7f, true, [stand](float t) {
+        return SideStep(-STRAFE_RUN_SPEED, 0.7f, 20.0f, 40.0f, stand, t);
+    });
+
+    const BodyPose crouched = Crouched();
+    c.crouchIdle = Bake("CrouchIdle", 2.5f, true, [crouched](float t) {
+        BodyPose p = crouched;
+        p.chest.x += 1.5f * std::sin(TAU * t / 2.5f);
+        return p;
+    });
+    Gait crouchWalk{CROUCH_WALK_SPEED, 1.2f, 22.0f, 62.0f, 100.0f, 25.0f, 20.0f, 10.0f, 45.0f, 0.0f,
+                    crouched};
+    Gait crouchBack = crouchWalk;
+    crouchBack.speed = -0.8f * CROUCH_WALK_SPEED;
+    c.crouchWalk =
+        Bake("CrouchWalk", 1.2f, true, [crouchWalk](float t) { return Stride(crouchWalk, t); });
+    c.crouchWalkBack =
+        Bake("CrouchWalkBack", 1.2f, true, [crouchBack](float t) { return Stride(crouchBack, t); });
+    c.crouchRight = Bake("CrouchRight", 1.2f, true, [crouched](float t) {
+        return SideStep(0.8f * CROUCH_WALK_SPEED, 1.2f, 12.0f, 20.0f, crouched, t);
+    });
+    c.crouchLeft = Bake("CrouchLeft", 1.2f, true, [crouched](float t) {
+        return SideStep(-0.8f * CROUCH_WALK_SPEED, 1.2f, 12.0f, 20.0f, crouched, t);
+    });
+
+    const BodyPose rise = Airborne(45.0f, 20.0f, 70.0f, 35.0f, 60.0f, 18.0f, 40.0f, -4.0f);
+    const BodyPose apex = Airborne(32.0f, 28.0f, 50.0f, 45.0f, 35.0f, 35.0f, 30.0f, 2.0f);
+    const BodyPose fall = Airborne(15.0f, 35.0f, 20.0f, 45.0f, 20.0f, 65.0f, 20.0f, 6.0f);
+    c.rise = Bake("Rise", 1.0f, true, [rise](float t) { return Floating(rise, t, 3.0f); });
+    c.apex = Bake("Apex", 1.0f, true, [apex](float t) { return Floating(apex, t, 3.0f); });
+    c.fall = Bake("Fall", 1.0f, true, [fall](float t) { return Floating(fall, t, 6.0f); });
+
+    BodyPose absorb = stand;
+    absorb.hipsEuler.x = 12.0f;
+    absorb.spine.x = 10.0f;
+    absorb.head.x = -15.0f;
+    for (int s = 0; s < 2; ++s) {
+        absorb.leg[s] = {50.0f, 75.0f, 0.0f, 0.0f};
+        absorb.arm[s] = {25.0f, 20.0f, 35.0f};
+    }
+    BodyPose touch = stand;
+    for (int s = 0; s < 2; ++s)
+        touch.leg[s] = {20.0f, 25.0f, -10.0f, 0.0f};
+    c.land = Bake("Land", 0.45f, false, Sequence({{0.0f, touch}, {0.12f, absorb}, {0.45f, stand}}));
+
+    BodyPose load = stand;
+    load.hipsEuler.x = 15.0f;
+    load.spine.x = 12.0f;
+    load.head.x = -20.0f;
+    for (int s = 0; s < 2; ++s) {
+        load.leg[s] = {55.0f, 80.0f, 0.0f, 0.0f};
+        load.arm[s] = {-35.0f, 10.0f, 15.0f};
+    }
+    BodyPose push = stand;
+    push.spine.x = -4.0f;
+    for (int s = 0; s < 2; ++s) {
+        push.leg[s] = {2.0f, 4.0f, -35.0f, 0.0f};
+        push.arm[s] = {150.0f, 12.0f, 15.0f};
+    }
+    BodyPose tuck = rise;
+    c.jump = Bake("Jump", 0.5f, false,
+                  Sequence({{0.0f, stand}, {0.18f, load}, {0.32f, push}, {0.5f, tuck}}));
+
+    BodyPose leap = Airborne(60.0f, -15.0f, 85.0f, 10.0f, 20.0f, 15.0f, 70.0f, 10.0f);
+    leap.arm[0].flex = -40.0f;  // arms against the legs
+    leap.arm[1].flex = 55.0f;
+    leap.grounded = true;
+    BodyPose glide = Airborne(45.0f, -5.0f, 60.0f, 50.0f, 10.0f, 25.0f, 60.0f, 6.0f);
+    glide.arm[0].flex = -20.0f;
+    glide.arm[1].flex = 40.0f;
+    BodyPose runStart = Stride(run, 0.0f);
+    runStart.hips = {};
+    runStart.grounded = true;
+    c.jumpMove =
+        Bake("JumpMove", 0.45f, false, Sequence({{0.0f, runStart}, {0.15f, leap}, {0.45f, glide}}));
+
+    // Get-up from the belly: push up, hands and knees, one knee, stand.
+    BodyPose pushUp = Explicit({0, 0.22f, 0}, 45.0f);
+    pushUp.head = {-25.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        pushUp.leg[s] = {-35.0f, 5.0f, -30.0f, 4.0f};
+        pushUp.arm[s] = {45.0f, 12.0f, 5.0f};
+    }
+    BodyPose allFours = Explicit({0, 0.50f, 0}, 80.0f);
+    allFours.head = {-45.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        allFours.leg[s] = {80.0f, 90.0f, -60.0f, 3.0f};
+        allFours.arm[s] = {80.0f, 10.0f, 5.0f};
+    }
+    BodyPose kneel = Explicit({0, 0.55f, 0}, 10.0f);
+    kneel.spine = {15.0f, 0, 0};
+    kneel.head = {-15.0f, 0, 0};
+    kneel.leg[0] = {90.0f, 90.0f, 0.0f, 0.0f};
+    kneel.leg[1] = {-10.0f, 95.0f, -40.0f, 0.0f};
+    kneel.arm[0] = {40.0f, 10.0f, 35.0f};
+    kneel.arm[1] = {15.0f, 12.0f, 20.0f};
+    BodyPose rising = stand;
+    rising.hipsEuler.x = 8.0f;
+    rising.spine.x = 6.0f;
+    for (int s = 0; s < 2; ++s)
+        rising.leg[s] = {25.0f, 35.0f, 0.0f, 0.0f};
+    BodyPose prone = Prone();
+    c.fromBelly = Bake("FromBelly", FROM_BELLY_LENGTH, false,
+                       Sequence({{0.0f, prone},
+                                 {0.6f, pushUp},
+                                 {1.1f, allFours},
+                                 {1.6f, kneel},
+                                 {2.0f, rising},
+                                 {FROM_BELLY_LENGTH, Idle(0.0f)}}));
+
+    // Get-up from the back: sit up, tuck, squat onto the feet, rise.
+    BodyPose sit = Explicit({0, 0.12f, 0}, -20.0f);
+    sit.head = {10.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        sit.leg[s] = {70.0f, 20.0f, -20.0f, 4.0f};
+        sit.arm[s] = {-40.0f, 15.0f, 0.0f};
+    }
+    BodyPose tucked = Explicit({0, 0.16f, 0}, 10.0f);
+    tucked.spine = {15.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        tucked.leg[s] = {130.0f, 140.0f, 0.0f, 6.0f};
+        tucked.arm[s] = {60.0f, 15.0f, 20.0f};
+    }
+    BodyPose squat = Crouched();
+    squat.hipsEuler.x = 25.0f;
+    squat.spine = {20.0f, 0, 0};
+    squat.chest = {10.0f, 0, 0};
+    squat.head = {-35.0f, 0, 0};
+    for (int s = 0; s < 2; ++s) {
+        squat.leg[s] = {120.0f, 130.0f, 0.0f, 4.0f};
+        squat.arm[s] = {70.0f, 15.0f, 20.0f};
+    }
+    BodyPose halfUp = stand;
+    halfUp.hipsEuler.x = 10.0f;
+    halfUp.spine.x = 10.0f;
+    for (int s = 0; s < 2; ++s) {
+        halfUp.leg[s] = {45.0f, 60.0f, 0.0f, 0.0f};
+        halfUp.arm[s] = {30.0f, 12.0f, 25.0f};
+    }
+    BodyPose supine = Supine();
+    c.fromBack = Bake("FromBack", FROM_BACK_LENGTH, false,
+                      Sequence({{0.0f, supine},
+                                {0.7f, sit},
+                                {1.3f, tucked},
+                                {1.8f, squat},
+                                {2.4f, halfUp},
+                                {FROM_BACK_LENGTH, Idle(0.0f)}}));
+    return c;
+}
+
+}  // namespace content

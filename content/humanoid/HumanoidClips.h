@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "engine/animation/AnimationClip.h"
+
+namespace content {
+
+// The humanoid's clips, authored in code from a small body-pose model (leg flexion, knee bend,
+// arm swing, lean) and baked into keyframes at 30 keys per second. Locomotion clips carry root
+// motion (the hips travel steadily at the clip's speed); the rest play in place.
+struct HumanoidClips {
+    using Clip = std::shared_ptr<const engine::AnimationClip>;
+
+    // Root speeds of the locomotion clips, metres per second.
+    static constexpr float WALK_SPEED = 1.5f;
+    static constexpr float RUN_SPEED = 3.2f;
+    static constexpr float SPRINT_SPEED = 4.6f;
+    static constexpr float BACK_WALK_SPEED = 1.1f;
+    static constexpr float BACK_RUN_SPEED = 2.2f;
+    static constexpr float STRAFE_WALK_SPEED = 1.2f;
+    static constexpr float STRAFE_RUN_SPEED = 2.4f;
+    static constexpr float CROUCH_WALK_SPEED = 1.0f;
+    // Lengths of the get-up clips, seconds.
+    static constexpr float FROM_BELLY_LENGTH = 2.2f;
+    static constexpr float FROM_BACK_LENGTH = 2.8f;
+
+    Clip idle, walk, run, sprint, walkBack, runBack;
+    Clip strafeLeftWalk, strafeLeftRun, strafeRightWalk, strafeRightRun;
+    Clip crouchIdle, crouchWalk, crouchWalkBack, crouchLeft, crouchRight;
+    Clip rise, apex, fall, land;
+    Clip jump, jumpMove;
+    Clip fromBelly, fromBack;
+
+    static HumanoidClips Build();
+};
+
+}  // namespace content

@@ -1,0 +1,27 @@
+#include "engine/app/EngineSetup.h"
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scenefile/CoreTypes.h"
+#include "engine/scenefile/TypeRegistry.h"
+
+namespace engine {
+
+void AddEngineSystems(World& world, AudioOutput audio) {
+    if (!world.GetSystem<InputSystem>())
+        world.AddSystem<InputSystem>();
+    if (!world.GetSystem<PhysicsSystem>())
+        world.AddSystem<PhysicsSystem>();
+    if (!world.GetSystem<AnimationSystem>())
+        world.AddSystem<AnimationSystem>();
+    if (!world.GetSystem<AudioSystem>())
+        world.AddSystem<AudioSystem>(audio);
+}
+
+void RegisterEngineTypes(TypeRegistry& registry) {
+    RegisterCoreTypes(registry);
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/CaptureBackend.h"
+#include "engine/core/DebugLog.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int RATE = 48000;
+constexpr float FRAME = 1.0f / 60.0f;
+
+AudioClipRef Sine(const char* name, float hz, float seconds, int rate = RATE) {
+    const auto n = static_cast<std::size_t>(seconds * static_cast<float>(rate));
+    std::vector<float> samples(n);
+    for (std::size_t i = 0; i < n; ++i)
+        samples[i] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * hz * static_cast<float>(i) /
+                                     static_cast<float>(rate));
+    return AudioClip::Create(name, std::move(samples), rate);
+}
+
+// The left channel of rendered stereo samples [from, to) in seconds.
+std::vector<float> Left(const CaptureBackend& capture, double from, double to) {
+    const auto& r = capture.Rendered();
+    const auto begin = static_cast<std::size_t>(from * capture.SampleRate());
+    const auto end = std::min(static_cast<std::size_t>(to * capture.SampleRate()), r.size() / 2);
+    std::vector<float> out;
+    for (std::size_t i = begin; i < end; ++i)
+        out.push_back(r[i * 2]);
+    return out;
+}
+
+// Frequency from the spacing of rising zero crossings (interpolated between samples).
+double Frequency(const std::vector<float>& s, int rate) {
+    std::vector<double> crossings;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i - 1] < 0.0f && s[i] >= 0.0f)
+            crossings.push_back(static_cast<double>(i - 1) + s[i - 1] / (s[i - 1] - s[i]));
+    }
+    if (crossings.size() < 2)
+        return 0.0;
+    return rate * static_cast<double>(crossings.size() - 1) /
+           (crossings.back() - crossings.front());
+}
+
+double Rms(const std::vector<float>& s) {
+    double sum = 0.0;
+    for (float v : s)
+        sum += static_cast<double>(v) * v;
+    return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// Strength of one frequency in a signal (Goertzel), normalised so a full sine of amplitude a
+// gives about a / 2.
+double Strength(const std::vector<float>& s, double hz, int rate) {
+    const double w = 2.0 * std::numbers::pi * hz / rate;
+    const double c = 2.0 * std::cos(w);
+    double s1 = 0.0, s2 = 0.0;
+    for (float v : s) {
+        const double s0 = v + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return std::sqrt(std::max(power, 0.0)) / static_cast<double>(s.size());
+}
+
+struct AudioSourceTest : ::testing::Test {
+    World world;
+    AudioSystem& audio = world.AddSystem<AudioSystem>(AudioOutput::Capture);
+    CaptureBackend& capture = *audio.Capture();
+    AudioSource& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+
+    void SetUp() override { ASSERT_TRUE(capture.Renders()) << "the loopback device did not open"; }
+    void Run(float seconds) { world.Run(seconds, FRAME); }
+    double Now() const { return static_cast<double>(capture.Rendered().size() / 2) / RATE; }
+};
+
+TEST_F(AudioSourceTest, PitchShiftsWhatIsHeard) {
+    struct Case {
+        float pitch;
+        double expectedHz;
+    };
+    for (const Case c : {Case{1.0f, 440.0}, Case{2.0f, 880.0}, Case{0.5f, 220.0}}) {
+        SCOPED_TRACE(c.pitch);
+        capture.ClearRendered();
+        source.SetClip(Sine("tone", 440.0f, 2.0f));
+        source.SetPitch(c.pitch);
+        source.Play();
+        Run(0.5f);
+        const std::vector<float> heard = Left(capture, 0.05, 0.45);
+        EXPECT_NEAR(Frequency(heard, RATE), c.expectedHz, c.expectedHz * 0.01);
+        source.Stop();
+    }
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheMainClip) {
+    source.SetClip(Sine("hum", 300.0f, 2.0f));
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(Sine("low", 500.0f, 0.5f));
+    source.PlayOneShot(Sine("high", 700.0f, 0.5f), 0.5f);
+    EXPECT_EQ(source.ActiveOneShots(), 2);
+    Run(0.3f);
+    const std::vector<float> heard = Left(capture, 0.05, 0.25);
+    const double hum = Strength(heard, 300.0, RATE);
+    EXPECT_GT(hum, 0.05);
+    EXPECT_NEAR(Strength(heard, 500.0, RATE) / hum, 1.0, 0.1);
+    EXPECT_NEAR(Strength(heard, 700.0, RATE) / hum, 0.5, 0.1);  // volume scale 0.5
+    EXPECT_LT(Strength(heard, 900.0, RATE), hum * 0.05);
+
+    EXPECT_EQ(capture.Count(AudioEvent::Kind::OneShot), 2u);
+    EXPECT_EQ(capture.Count(AudioEvent::Kind::Play, "hum"), 1u);
+    const AudioEvent& high = capture.Events().back();
+    EXPECT_EQ(high.clip, "high");
+    EXPECT_EQ(high.source, "Speaker");
+    EXPECT_FLOAT_EQ(high.volume, 0.5f);
+
+    Run(0.4f);  // the one-shots end, the loop carries on
+    EXPECT_EQ(source.ActiveOneShots(), 0);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, StopSilencesTheClipAndItsOneShots) {
+    source.SetClip(Sine("loop", 440.0f, 1.0f));
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(Sine("shot", 600.0f, 2.0f));
+    Run(0.2f);
+    EXPECT_GT(Rms(Left(capture, 0.05, 0.2)), 0.1);
+    source.Stop();
+    const double stoppedAt = Now();
+    Run(0.3f);
+    EXPECT_LT(Rms(Left(capture, stoppedAt + 0.01, stoppedAt + 0.3)), 1e-4);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.ActiveOneShots(), 0);
+    EXPECT_EQ(capture.Count(AudioEvent::Kind::Stop), 2u);
+}
+
+TEST_F(AudioSourceTest, AClipPlaysToItsEndAndThenReportsNotPlaying) {
+    source.SetClip(Sine("blip", 440.0f, 0.25f));
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    Run(0.2f);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.PlaybackTime(), 0.2f, 0.02f);
+    Run(0.1f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_GT(Rms(Left(capture, 0.05, 0.2)), 0.1);
+    EXPECT_LT(Rms(Left(capture, 0.26, 0.3)), 1e-4);
+    // At pitch 2 the same clip is over in half the time.
+    source.SetPitch(2.0f);
+    source.Play();
+    Run(0.15f);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, VolumeScalesTheLevelAndMuteSilences) {
+    source.SetClip(Sine("tone", 440.0f, 2.0f));
+    source.Play();
+    Run(0.2f);
+    const double full = Rms(Left(capture, 0.05, 0.2));
+    source.SetVolume(0.5f);
+    const double t = Now();
+    Run(0.2f);
+    EXPECT_NEAR(Rms(Left(capture, t + 0.03, t + 0.2)) / full, 0.5, 0.03);
+    source.SetMute(true);
+    const double m = Now();
+    Run(0.2f);
+    EXPECT_LT(Rms(Left(capture, m + 0.03, m + 0.2)), 1e-4);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PauseHoldsThePlaceAndUnPauseGoesOn) {
+    source.SetClip(Sine("tone", 440.0f, 1.0f));
+    source.Play();
+    Run(0.2f);
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    const float heldAt = source.PlaybackTime();
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(source.PlaybackTime(), heldAt);
+    source.UnPause();
+    EXPECT_TRUE(source.IsPlaying());
+    Run(0.2f);
+    EXPECT_NEAR(source.PlaybackTime(), heldAt + 0.2f, 0.02f);
+}
+
+TEST_F(AudioSourceTest, PlayOnCreateStartsWhenEnabledAndDisableStops) {
+    auto& object = SceneObject::Create("Radio");
+    object.SetActive(false);
+    auto& radio = object.AddComponent<AudioSource>();
+    radio.SetClip(Sine("song", 440.0f, 1.0f));
+    EXPECT_FALSE(radio.IsPlaying());
+    object.SetActive(true);
+    EXPECT_TRUE(radio.IsPlaying());
+    object.SetActive(false);
+    EXPECT_FALSE(radio.IsPlaying());
+
+    auto& quiet = SceneObject::Create("Quiet").AddComponent<AudioSource>();
+    quiet.SetPlayOnCreate(false);
+    quiet.SetClip(Sine("song", 440.0f, 1.0f));
+    quiet.GetSceneObject().SetActive(false);
+    quiet.GetSceneObject().SetActive(true);
+    EXPECT_FALSE(quiet.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlacedSourcesFadeWithDistanceFromTheListener) {
+    SceneObject::Create("Ears").AddComponent<AudioListener>();
+    source.SetClip(Sine("tone", 440.0f, 3.0f));
+    source.SetSpatialBlend(1.0f);
+    source.GetTransform().SetPosition(Vector3(0, 0, 1));
+    source.Play();
+    Run(0.2f);
+    const double near = Rms(Left(capture, 0.05, 0.2));
+    source.GetTransform().SetPosition(Vector3(0, 0, 8));
+    const double t = Now();
+    Run(0.2f);
+    const double far = Rms(Left(capture, t + 0.05, t + 0.2));
+    EXPECT_GT(near, 0.05);
+    EXPECT_LT(far, near * 0.3);
+}
+
+TEST(AudioSystemTest, NoDeviceRunsSilentlyWithOneWarning) {
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    LogCapture log;
+    World world;
+    AudioSystem& audio = world.AddSystem<AudioSystem>(AudioOutput::Device);
+    EXPECT_TRUE(audio.FellBackToSilence());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+    source.SetClip(Sine("blip", 440.0f, 0.5f));
+    source.Play();
+    source.PlayOneShot(Sine("shot", 440.0f, 0.1f));
+    world.Run(0.3f, FRAME);
+    EXPECT_TRUE(source.IsPlaying());  // clocks still run without a device
+    world.Run(0.3f, FRAME);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST(AudioSystemTest, WithoutAnAudioSystemSourcesStayQuiet) {
+    World world;
+    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+    source.SetClip(Sine("blip", 440.0f, 0.5f));
+    source.Play();
+    source.PlayOneShot(source.Clip());
+    EXPECT_FALSE(source.IsPlaying());
+    world.Step(FRAME);
+}
+
+}  // namespace

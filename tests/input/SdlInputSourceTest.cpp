@@ -1,0 +1,176 @@
+#include "engine/input/SdlInputSource.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+
+using namespace engine;
+
+namespace {
+
+struct SdlInputSourceTest : ::testing::Test {
+    InputSystem system;
+    SdlInputSource& sdl = system.AddSource<SdlInputSource>();
+
+    SdlInputSourceTest() { sdl.SetWindowSize(800, 600); }
+    void Frame() { system.Update(0.1f); }
+
+    void Key(SDL_Scancode code, bool down, int repeat = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.repeat = static_cast<Uint8>(repeat);
+        EXPECT_TRUE(sdl.HandleEvent(&e));
+    }
+    void Motion(int x, int y, int dx, int dy, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        sdl.HandleEvent(&e);
+    }
+    void Button(Uint8 button, bool down, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.which = which;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        sdl.HandleEvent(&e);
+    }
+    void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        sdl.HandleEvent(&e);
+    }
+    void Pump() {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            sdl.HandleEvent(&e);
+    }
+};
+
+TEST_F(SdlInputSourceTest, KeysDriveNamedAxesAndRawKeys) {
+    Key(SDL_SCANCODE_W, true);
+    Key(SDL_SCANCODE_2, true);
+    Key(SDL_SCANCODE_RSHIFT, true);
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0.3f, 1e-6f);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha2));
+    EXPECT_TRUE(Input::GetKey(KeyCode::RightShift));
+    Key(SDL_SCANCODE_2, true, 1);  // auto-repeat is not a new press
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Alpha2));
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_SPACE, true);
+    Key(SDL_SCANCODE_SPACE, false);
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+}
+
+TEST_F(SdlInputSourceTest, MouseMotionIsSummedAndYPointsUp) {
+    Motion(100, 100, 4, 2);
+    Motion(110, 90, 6, -12);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.0f);  // 10 pixels up
+    EXPECT_EQ(Input::MousePosition(), Vector3(110, 509, 0));
+    Button(SDL_BUTTON_RIGHT, true, 5, 0);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_EQ(Input::MousePosition(), Vector3(5, 599, 0));
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    sdl.HandleEvent(&wheel);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.1f);
+}
+
+TEST_F(SdlInputSourceTest, FingersBecomeTouchesInPixelsWithSmallIds) {
+    Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f);
+    Finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f);
+    Motion(200, 150, 3, 3, SDL_TOUCH_MOUSEID);  // SDL's mouse copy of the touch is ignored
+    Button(SDL_BUTTON_LEFT, true, 200, 150, SDL_TOUCH_MOUSEID);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(200, 450));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    Finger(SDL_FINGERUP, 9001, 0.25f, 0.25f);
+    Finger(SDL_FINGERMOTION, 42, 0.5f, 0.4f);
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).deltaPosition, Vector2(0, 60));
+    Finger(SDL_FINGERDOWN, 7, 0.0f, 1.0f);  // the freed id 0 is used again
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+}
+
+TEST_F(SdlInputSourceTest, LosingFocusLetsGoOfKeysAndFingers) {
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Input::GetButton("Sprint"));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl.HandleEvent(&focus);
+    Frame();
+    EXPECT_FALSE(Input::GetButton("Sprint"));
+    EXPECT_TRUE(Input::GetButtonUp("Sprint"));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Cancelled);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(400, 300));
+}
+
+TEST_F(SdlInputSourceTest, GamepadsCanBePluggedInAndOut) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_TRUE(SDL_IsGameController(index));
+    Pump();
+    Frame();
+    EXPECT_EQ(Input::GamepadCount(), 1);
+    EXPECT_EQ(sdl.ConnectedGamepads(), 1);
+
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joystick, nullptr);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed up
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 16384);
+    Pump();
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 1.0f, 1e-4f);
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), (0.5f - 0.19f) / 0.81f, 1e-3f);
+
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    Frame();
+    EXPECT_EQ(Input::GamepadCount(), 0);
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));  // what the pad held is let go
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
+}  // namespace
