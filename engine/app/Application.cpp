@@ -1,0 +1,242 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/core/DebugLog.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/FrameTimeOverlay.h"
+#include "engine/ui/FrameTimingMark.h"
+#include "engine/ui/GuiSystem.h"
+#include "engine/ui/Inspector.h"
+
+namespace engine {
+
+struct Application::Platform {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool sdlStarted = false;
+    std::chrono::steady_clock::time_point last;
+    bool started = false;
+    Inspector inspector;
+
+    ~Platform() {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        // The video subsystem and the GL library stay loaded until the process ends: unloading
+        // the driver tears down state it never frees, and a later window in the same process
+        // (tests, a second screenshot) would load it all again.
+    }
+};
+
+Application::Application(ApplicationSettings settings)
+    : settings_(std::move(settings)),
+      world_(std::make_unique<World>()),
+      platform_(std::make_unique<Platform>()) {
+    showInspector_ = settings_.showInspector;
+    showFrameTimes_ = settings_.showFrameTimes;
+    fullscreen_ = settings_.fullscreen;
+}
+
+Application::~Application() {
+    // The world's systems (GUI, renderer) free GL objects, so they go before the context.
+    world_.reset();
+    platform_.reset();
+}
+
+bool Application::Initialize(std::string& error) {
+    Platform& p = *platform_;
+    std::unique_ptr<RenderBackend> backend;
+    float dpiScale = 1.0f;
+    if (settings_.headless) {
+        backend = std::make_unique<NullRenderBackend>();
+        Screen::SetSize(settings_.width, settings_.height);
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+            error = std::string("cannot start the video system: ") + SDL_GetError() +
+                    " (without a display, set SDL_VIDEODRIVER=offscreen or run headless)";
+            return false;
+        }
+        p.sdlStarted = true;
+        static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        if (!glLoaded) {
+            error = std::string("cannot load the OpenGL library: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        Uint32 flags = SDL_WINDOW_OPENGL;
+        if (settings_.resizable)
+            flags |= SDL_WINDOW_RESIZABLE;
+        if (settings_.highDpi)
+            flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        flags |= settings_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        if (settings_.fullscreen && !settings_.hidden)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        p.window = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height,
+                                    flags);
+        if (!p.window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        p.context = SDL_GL_CreateContext(p.window);
+        if (!p.context) {
+            error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(p.window, p.context);
+        // Adaptive vsync where the driver has it, else plain vsync.
+        if (settings_.vsync) {
+            if (SDL_GL_SetSwapInterval(-1) != 0)
+                SDL_GL_SetSwapInterval(1);
+        } else {
+            SDL_GL_SetSwapInterval(0);
+        }
+        float ddpi = 0.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(p.window), &ddpi, nullptr, nullptr) == 0 &&
+            ddpi > 0.0f)
+            Screen::SetDpi(ddpi);
+        UpdateScreenSize();
+        int logicalW = 0;
+        SDL_GetWindowSize(p.window, &logicalW, nullptr);
+        if (logicalW > 0)
+            dpiScale = static_cast<float>(Screen::Width()) / static_cast<float>(logicalW);
+        auto gl = std::make_unique<GLRenderBackend>();
+        if (!gl->Initialize(error))
+            return false;
+        backend = std::move(gl);
+    }
+
+    World& world = *world_;
+    auto& open = world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Open, timings_);
+    if (settings_.installSystems)
+        settings_.installSystems(world);
+    render_ = &world.AddSystem<RenderSystem>(std::move(backend));
+    gui_ = &world.AddSystem<GuiSystem>(p.window, p.context, &render_->Backend(), dpiScale);
+    world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Close, timings_, &open);
+
+    gui_->toolWindows.push_back([this] {
+        if (showFrameTimes_)
+            DrawFrameTimeOverlay(timings_, render_->Backend().LastStats(), &showFrameTimes_);
+    });
+    gui_->toolWindows.push_back([this] {
+        if (showInspector_)
+            platform_->inspector.Draw(&showInspector_);
+    });
+    return true;
+}
+
+void Application::UpdateScreenSize() {
+    Platform& p = *platform_;
+    if (!p.window)
+        return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(p.window, &w, &h);
+    Screen::SetSize(w, h);
+}
+
+void Application::SetFullscreen(bool fullscreen) {
+    fullscreen_ = fullscreen;
+    if (platform_->window)
+        SDL_SetWindowFullscreen(platform_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateScreenSize();
+}
+
+void Application::PollEvents() {
+    Platform& p = *platform_;
+    if (!p.window)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            quit_ = true;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            UpdateScreenSize();
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F1) {
+                showInspector_ = !showInspector_;
+                continue;
+            }
+            if (k == SDLK_F2) {
+                showFrameTimes_ = !showFrameTimes_;
+                continue;
+            }
+            if (k == SDLK_F3) {
+                DebugDraw::SetEnabled(!DebugDraw::Enabled());
+                continue;
+            }
+            if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                SetFullscreen(!fullscreen_);
+                continue;
+            }
+        }
+        const bool toolsWantIt = gui_ && gui_->ProcessEvent(&e);
+        if (!toolsWantIt && eventHook)
+            eventHook(&e);
+    }
+}
+
+void Application::Present() {
+    if (pendingSwap_ && platform_->window)
+        SDL_GL_SwapWindow(platform_->window);
+    pendingSwap_ = false;
+}
+
+bool Application::RunFrame() {
+    Platform& p = *platform_;
+    float dt = settings_.fixedFrameDelta;
+    const auto now = std::chrono::steady_clock::now();
+    if (!(dt > 0.0f)) {
+        dt = p.started ? std::chrono::duration<float>(now - p.last).count() : 1.0f / 60.0f;
+        dt = Mathf::Clamp(dt, 1e-4f, settings_.maxFrameDelta);
+    }
+    p.last = now;
+    p.started = true;
+    return RunFrame(dt);
+}
+
+bool Application::RunFrame(float frameDelta) {
+    // Show the previous frame first: until now it stayed in the back buffer for screenshots.
+    Present();
+    PollEvents();
+    if (quit_)
+        return false;
+    world_->Step(frameDelta);
+    pendingSwap_ = true;
+    return !quit_;
+}
+
+int Application::Run() {
+    while (RunFrame()) {
+    }
+    Present();
+    world_->Quit();
+    return 0;
+}
+
+bool Application::SaveScreenshot(const std::string& path, std::string& error) {
+    Image image;
+    if (!render_->Backend().ReadPixels(image, error))
+        return false;
+    return image.SavePng(path, error);
+}
+
+}  // namespace engine

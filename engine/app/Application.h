@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/ui/FrameTimes.h"
+
+namespace engine {
+
+class GuiSystem;
+class RenderSystem;
+
+// How the game's window (or the lack of one) is set up.
+struct ApplicationSettings {
+    std::string title = "tarnwick";
+    // Window size in logical pixels (the drawable may be larger on high-DPI displays).
+    int width = 1280;
+    int height = 720;
+    // No window and no GPU: null renderer, the GUI pass runs but draws nothing.
+    bool headless = false;
+    // A window that is never shown: with SDL_VIDEODRIVER=offscreen it needs no display at all.
+    // Used for screenshots.
+    bool hidden = false;
+    bool resizable = true;
+    bool highDpi = true;
+    bool fullscreen = false;
+    bool vsync = true;
+    // > 0: every frame advances exactly this many seconds (repeatable runs, screenshots);
+    // 0: frames advance by the real time that passed, at most maxFrameDelta.
+    float fixedFrameDelta = 0.0f;
+    float maxFrameDelta = 0.1f;
+    // Start with the tool windows open.
+    bool showInspector = false;
+    bool showFrameTimes = false;
+    // Called during Initialize after the timing mark and before the render and GUI systems:
+    // the place to add input, physics, audio and animation systems in their frame order.
+    std::function<void(World&)> installSystems;
+};
+
+// The running game on this machine: the world, its window and GL context (or none when
+// headless), the render and GUI systems, and the loop that feeds them frames.
+//
+// Keys handled here: F1 inspector, F2 frame times, F3 debug lines (physics shapes),
+// F11 or Alt+Enter fullscreen. Everything else goes to `eventHook` (the input source).
+class Application {
+public:
+    explicit Application(ApplicationSettings settings = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the window and GL context (or the null backends). On failure returns false and
+    // says why; the application must not be used further.
+    bool Initialize(std::string& error);
+
+    World& GetWorld() { return *world_; }
+    RenderSystem& Renderer() { return *render_; }
+    GuiSystem& Gui() { return *gui_; }
+    const ApplicationSettings& Settings() const { return settings_; }
+    bool Headless() const { return settings_.headless; }
+
+    // One frame: window events, the world's frame, then the swap. Frame length from the
+    // settings (fixed or measured). Returns false once quitting was asked for.
+    bool RunFrame();
+    // One frame of exactly `frameDelta` seconds.
+    bool RunFrame(float frameDelta);
+    // Runs frames until quit; returns the process exit code.
+    int Run();
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+    // Saves the last frame as a PNG. Without a GPU (headless) this fails with a clear message.
+    // Call between frames; the picture is the frame RunFrame drew last.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const { return fullscreen_; }
+    void SetInspectorVisible(bool visible) { showInspector_ = visible; }
+    void SetFrameTimesVisible(bool visible) { showFrameTimes_ = visible; }
+    const FrameTimes& Timings() const { return timings_; }
+
+    // Every SDL event not consumed by the window or the GUI's tool windows, as `const
+    // SDL_Event*` (the SDL input source's HandleEvent takes exactly this).
+    std::function<void(const void* sdlEvent)> eventHook;
+
+    struct Platform;
+
+private:
+    ApplicationSettings settings_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Platform> platform_;
+    RenderSystem* render_ = nullptr;
+    GuiSystem* gui_ = nullptr;
+    FrameTimes timings_;
+    bool quit_ = false;
+    bool fullscreen_ = false;
+    bool showInspector_ = false;
+    bool showFrameTimes_ = false;
+    // The frame is drawn into the back buffer, read back for screenshots, then shown.
+    bool pendingSwap_ = false;
+
+    void PollEvents();
+    void UpdateScreenSize();
+    void Present();
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenOverlay.h"
+#include "engine/render/Sky.h"
+#include "engine/ui/GUI.h"
+
+namespace engine {
+namespace {
+
+ApplicationSettings SmallOffscreen() {
+    ApplicationSettings s;
+    s.width = 160;
+    s.height = 120;
+    s.hidden = true;
+    s.vsync = false;
+    s.highDpi = false;
+    s.fixedFrameDelta = 1.0f / 60.0f;
+    return s;
+}
+
+// A red cube in front of a camera, under a sun, on a plain blue background.
+void BuildCubeScene(const Color& cubeColor = Color::red) {
+    SceneObject& cam = SceneObject::Create("Camera");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
+    cam.GetTransform().SetPosition({0.0f, 0.0f, -4.0f});
+
+    SceneObject& sun = SceneObject::Create("Sun");
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.shadows = LightShadows::Soft;
+    sun.GetTransform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+
+    SceneObject& cube = SceneObject::Create("Cube");
+    MeshRenderer& r = cube.AddComponent<MeshRenderer>();
+    r.SetPrimitive(PrimitiveType::Cube);
+    r.material = Material::Create("Red", cubeColor);
+    r.material->unlit = true;
+}
+
+Color32 Pixel(const Image& img, float u, float v) {
+    return img.GetPixel(static_cast<int>(u * (img.Width() - 1)),
+                        static_cast<int>(v * (img.Height() - 1)));
+}
+
+class OffscreenApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<Application>(SmallOffscreen());
+        std::string error;
+        ASSERT_TRUE(app->Initialize(error)) << error;
+    }
+    Image Frame() {
+        EXPECT_TRUE(app->RunFrame());
+        Image img;
+        std::string error;
+        EXPECT_TRUE(app->Renderer().Backend().ReadPixels(img, error)) << error;
+        return img;
+    }
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(OffscreenApp, DrawsTheObjectInTheMiddleOverTheBackground) {
+    BuildCubeScene();
+    const Image img = Frame();
+    ASSERT_EQ(img.Width(), 160);
+    ASSERT_EQ(img.Height(), 120);
+    const Color32 centre = Pixel(img, 0.5f, 0.5f);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 40);
+    const Color32 corner = Pixel(img, 0.02f, 0.02f);
+    EXPECT_LT(corner.r, 40);
+    EXPECT_GT(corner.b, 200);
+}
+
+TEST_F(OffscreenApp, ObjectAboveTheCameraAxisAppearsInTheUpperHalf) {
+    // Catches flipped read-back rows or a flipped projection.
+    BuildCubeScene();
+    SceneObject* cube = World::Current().Find("Cube");
+    cube->GetTransform().SetPosition({0.0f, 1.2f, 0.0f});
+    cube->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    const Image img = Frame();
+    EXPECT_GT(Pixel(img, 0.5f, 0.3f).r, 200);  // row 0 is the top
+    EXPECT_LT(Pixel(img, 0.5f, 0.7f).r, 40);
+}
+
+TEST_F(OffscreenApp, LitObjectIsShadedBrighterOnTheSunnySide) {
+    BuildCubeScene(Color::white);
+    SceneObject* cube = World::Current().Find("Cube");
+    cube->GetComponent<MeshRenderer>()->material->unlit = false;
+    cube->GetTransform().SetEulerAngles({0.0f, 45.0f, 0.0f});
+    // Sun from the left-front: the left face (seen at the left of the image) is lit.
+    World::Current().Find("Sun")->GetTransform().SetRotation(
+        Quaternion::LookRotation(Vector3(1.0f, -0.3f, 0.6f)));
+    const Image img = Frame();
+    const Color32 left = Pixel(img, 0.45f, 0.5f), right = Pixel(img, 0.55f, 0.5f);
+    EXPECT_GT(static_cast<int>(left.r), static_cast<int>(right.r) + 30);
+}
+
+TEST_F(OffscreenApp, VignetteDarkensTheCornersAndOverlayTintsEverything) {
+    BuildCubeScene();
+    SceneObject& fx = SceneObject::Create("Effects");
+    auto profile = std::make_shared<PostProcessProfile>("Hurt");
+    fx.AddComponent<PostProcessVolume>().profile = profile;
+    const Image before = Frame();
+    profile->vignette.intensity = 1.0f;
+    profile->chromaticAberration.intensity = 1.0f;
+    const Image after = Frame();
+    EXPECT_TRUE(app->Renderer().Backend().LastStats().postProcessed);
+    EXPECT_LT(Pixel(after, 0.01f, 0.01f).b + 60, Pixel(before, 0.01f, 0.01f).b);
+    EXPECT_GT(Pixel(after, 0.5f, 0.5f).r, 200);  // the middle stays clear
+
+    ScreenOverlay& overlay = fx.AddComponent<ScreenOverlay>();
+    overlay.color = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    const Image green = Frame();
+    const Color32 c = Pixel(green, 0.5f, 0.5f);
+    EXPECT_GT(c.g, 240);
+    EXPECT_LT(c.r, 10);
+}
+
+TEST_F(OffscreenApp, ScreenshotIsAValidPngOfTheFrame) {
+    BuildCubeScene();
+    ASSERT_TRUE(app->RunFrame());
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "tarnwick-app-shot.png").string();
+    std::string error;
+    ASSERT_TRUE(app->SaveScreenshot(path, error)) << error;
+    Image loaded;
+    ASSERT_TRUE(loaded.LoadPng(path, error)) << error;
+    EXPECT_EQ(loaded.Width(), 160);
+    EXPECT_EQ(loaded.Height(), 120);
+    EXPECT_GT(Pixel(loaded, 0.5f, 0.5f).r, 200);
+    std::filesystem::remove(path);
+}
+
+TEST_F(OffscreenApp, ScreenshotToAnUnwritablePlaceFailsWithTheFileName) {
+    BuildCubeScene();
+    ASSERT_TRUE(app->RunFrame());
+    std::string error;
+    EXPECT_FALSE(app->SaveScreenshot("/nonexistent-dir/shot.png", error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+struct GuiProbe : Component {
+    int calls = 0;
+    bool clicked = false;
+    void OnGUI() override {
+        ++calls;
+        GUI::Box(Rect(0, 0, 80, 30), "Здоровье");
+        clicked = GUI::Button(Rect(0, 40, 80, 30), "OK") || clicked;
+    }
+};
+
+TEST(HeadlessApplication, RunsAFrameLoopWithTheNullRenderer) {
+    ApplicationSettings s;
+    s.headless = true;
+    Application app(s);
+    std::string error;
+    ASSERT_TRUE(app.Initialize(error)) << error;
+    BuildCubeScene();
+    GuiProbe& probe = SceneObject::Create("Gui").AddComponent<GuiProbe>();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(app.RunFrame(0.02f));
+    EXPECT_EQ(probe.calls, 5);
+    EXPECT_FALSE(probe.clicked);
+    const RenderStats& stats = app.Renderer().Backend().LastStats();
+    EXPECT_EQ(stats.views, 1);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.triangles, 12);
+    Image img;
+    EXPECT_FALSE(app.SaveScreenshot("/tmp/never.png", error));
+    EXPECT_NE(error.find("null"), std::string::npos);
+    EXPECT_GE(app.Timings().frame, 0.0f);
+}
+
+}  // namespace
+}  // namespace engine
