@@ -15,11 +15,14 @@ void RegisterHumanoidTypes(engine::TypeRegistry& registry) {
     registry.AddGlobalAsset<engine::AnimatorController>("Humanoid",
                                                         HumanoidController::Build(clips));
     for (const HumanoidClips::Clip& clip :
-         {clips.idle, clips.walk, clips.run, clips.sprint, clips.walkBack, clips.runBack,
-          clips.strafeLeftWalk, clips.strafeLeftRun, clips.strafeRightWalk, clips.strafeRightRun,
-          clips.crouchIdle, clips.crouchWalk, clips.crouchWalkBack, clips.crouchLeft,
-          clips.crouchRight, clips.rise, clips.apex, clips.fall, clips.land, clips.jump,
-          clips.jumpMove, clips.fromBelly, clips.fromBack}) {
+         {clips.idle,           clips.walk,          clips.run,
+          clips.sprint,         clips.walkBack,      clips.runBack,
+          clips.strafeLeftWalk, clips.strafeLeftRun, clips.strafeRightWalk,
+          clips.strafeRightRun, clips.crouchIdle,    clips.crouchWalk,
+          clips.crouchWalkBack, clips.crouchLeft,    clips.crouchRight,
+          clips.rise,           clips.apex,          clips.fall,
+          clips.land,           clips.jump,          clips.jumpMove,
+          clips.fromBelly,      clips.fromBack}) {
         registry.AddGlobalAsset<engine::AnimationClip>(
             "Humanoid/" + clip->Name(), std::const_pointer_cast<engine::AnimationClip>(clip));
     }
