@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
 
@@ -22,6 +23,7 @@ void AddEngineSystems(World& world, AudioOutput audio) {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
+    RegisterRenderTypes(registry);
 }
 
 }  // namespace engine
