@@ -178,9 +178,15 @@ void GuiSystem::EndGUI() {
     order_.clear();
     for (std::uint32_t i = 0; i < commands_.size(); ++i)
         order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return commands_[a].depth > commands_[b].depth;
-    });
+    // Insertion sort keeps equal depths in call order without the buffer std::stable_sort
+    // would allocate every frame.
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        const std::uint32_t item = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && commands_[item].depth > commands_[order_[j - 1]].depth; --j)
+            order_[j] = order_[j - 1];
+        order_[j] = item;
+    }
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
     for (std::uint32_t i : order_) {
