@@ -30,8 +30,8 @@ struct BodyPose {
     struct Arm {
         float flex = 0, abduct = 6, elbow = 10;
     };
-    Vector3 hips;         // position in the root's frame; y ignored when `grounded`
-    Vector3 hipsEuler;    // pitch (lean forwards +), yaw, roll
+    Vector3 hips;       // position in the root's frame; y ignored when `grounded`
+    Vector3 hipsEuler;  // pitch (lean forwards +), yaw, roll
     Vector3 spine, chest, neck, head;
     Leg leg[2];  // 0 left, 1 right
     Arm arm[2];
@@ -229,8 +229,8 @@ BodyPose Stride(const Gait& g, float t) {
         BodyPose::Arm& arm = p.arm[s];
         arm.flex = g.base.arm[s].flex + side * g.armSwing * std::sin(w);
         arm.abduct = g.base.arm[s].abduct + 2.0f;
-        arm.elbow = g.elbow + 0.5f * g.elbow * Mathf::Max(0.0f, arm.flex) /
-                                  Mathf::Max(1.0f, g.armSwing);
+        arm.elbow =
+            g.elbow + 0.5f * g.elbow * Mathf::Max(0.0f, arm.flex) / Mathf::Max(1.0f, g.armSwing);
     }
     if (g.bounce > 0.0f) {
         p.grounded = false;
@@ -337,7 +337,8 @@ HumanoidClips HumanoidClips::Build() {
     const Gait walk{WALK_SPEED, 1.1f, 28.0f, 4.0f, 6.0f, 55.0f, 4.0f, 18.0f, 14.0f, 0.0f};
     const Gait run{RUN_SPEED, 0.72f, 38.0f, 12.0f, 18.0f, 80.0f, 12.0f, 35.0f, 80.0f, 0.05f};
     const Gait sprint{SPRINT_SPEED, 0.62f, 45.0f, 15.0f, 20.0f, 100.0f, 18.0f, 50.0f, 85.0f, 0.07f};
-    const Gait walkBack{-BACK_WALK_SPEED, 1.2f, 22.0f, 2.0f, 8.0f, 45.0f, -2.0f, 10.0f, 14.0f, 0.0f};
+    const Gait walkBack{
+        -BACK_WALK_SPEED, 1.2f, 22.0f, 2.0f, 8.0f, 45.0f, -2.0f, 10.0f, 14.0f, 0.0f};
     const Gait runBack{-BACK_RUN_SPEED, 0.8f, 30.0f, 8.0f, 15.0f, 65.0f, 6.0f, 20.0f, 60.0f, 0.03f};
     c.walk = Bake("Walk", walk.cycle, true, [walk](float t) { return Stride(walk, t); });
     c.run = Bake("Run", run.cycle, true, [run](float t) { return Stride(run, t); });
@@ -430,8 +431,8 @@ HumanoidClips HumanoidClips::Build() {
     BodyPose runStart = Stride(run, 0.0f);
     runStart.hips = {};
     runStart.grounded = true;
-    c.jumpMove = Bake("JumpMove", 0.45f, false,
-                      Sequence({{0.0f, runStart}, {0.15f, leap}, {0.45f, glide}}));
+    c.jumpMove =
+        Bake("JumpMove", 0.45f, false, Sequence({{0.0f, runStart}, {0.15f, leap}, {0.45f, glide}}));
 
     // Get-up from the belly: push up, hands and knees, one knee, stand.
     BodyPose pushUp = Explicit({0, 0.22f, 0}, 45.0f);

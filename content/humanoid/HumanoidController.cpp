@@ -89,8 +89,8 @@ std::shared_ptr<AnimatorController> HumanoidController::Build(const HumanoidClip
     When(controller->AddTransition(0, LOCOMOTION, CROUCH, 0.25f), M::If, IS_CROUCHING);
     When(controller->AddTransition(0, CROUCH, LOCOMOTION, 0.25f), M::IfNot, IS_CROUCHING);
     for (const char* grounded : {LOCOMOTION, CROUCH}) {
-        auto& t = When(controller->AddTransition(0, grounded, AIRBORNE, 0.2f), M::IfNot,
-                       IS_GROUNDED);
+        auto& t =
+            When(controller->AddTransition(0, grounded, AIRBORNE, 0.2f), M::IfNot, IS_GROUNDED);
         When(&t, M::Greater, GROUND_DISTANCE, AIRBORNE_GROUND_DISTANCE);
     }
     When(controller->AddTransition(0, AIRBORNE, LAND, 0.1f), M::If, IS_GROUNDED);

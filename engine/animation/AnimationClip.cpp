@@ -19,9 +19,17 @@ std::size_t SegmentAfter(const std::vector<Key>& keys, float time) {
     return static_cast<std::size_t>(it - keys.begin());
 }
 
+// Heading of a rotation about the vertical. A body pitched over (lying on its face or back) has
+// its forward axis near vertical; its up axis then shows the heading (reversed when face up).
 float YawOf(const Quaternion& q) {
     const Vector3 f = q * Vector3::forward;
-    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+    Vector3 h(f.x, 0.0f, f.z);
+    if (h.SqrMagnitude() < 0.09f) {
+        const Vector3 u = q * Vector3::up;
+        const float sign = f.y < 0.0f ? 1.0f : -1.0f;
+        h = Vector3(u.x, 0.0f, u.z) * sign;
+    }
+    return std::atan2(h.x, h.z) * Mathf::Rad2Deg;
 }
 }  // namespace
 

@@ -523,7 +523,8 @@ void Animator::AdvanceLayer(int layerIndex, float dt) {
     if (r.next.state >= 0) {
         advance(r.next);
         r.transitionElapsed += dt;
-        if (r.transitionElapsed >= r.transitionDuration) {
+        // A few microseconds of slack: frame deltas summed in floats must not cost a frame.
+        if (r.transitionElapsed >= r.transitionDuration - 1e-5f) {
             r.current = r.next;
             r.next = {};
             r.transitionElapsed = 0.0f;

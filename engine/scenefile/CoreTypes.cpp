@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 
 namespace engine {
@@ -43,12 +44,10 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Field("position", &Transform::Position, &Transform::SetPosition)
         .Field("rotation", &Transform::Rotation, &Transform::SetRotation);
 
-    registry.AddAsset<AnimationCurve>("AnimationCurve").Field("keys", &AnimationCurve::keys);
-    registry.AddRecord<Keyframe>("Keyframe")
-        .Field("time", &Keyframe::time)
-        .Field("value", &Keyframe::value)
-        .Field("inTangent", &Keyframe::inTangent)
-        .Field("outTangent", &Keyframe::outTangent);
+    // Curve assets are written as their keys; templates are declared in "templates" and made
+    // in code (content generators) as global assets.
+    registry.AddAsset<AnimationCurve>("AnimationCurve");
+    registry.AddAsset<Template>("Template");
 }
 
 }  // namespace engine

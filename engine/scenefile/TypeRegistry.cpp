@@ -179,6 +179,8 @@ bool TypeRegistry::GetField(Object& instance, std::string_view typeName, std::st
         error = "type " + type->name + " has no field \"" + std::string(fieldName) + "\"";
         return false;
     }
+    if (!CastToOwner(instance, *type, error))
+        return false;
     void* self = CastToOwner(instance, *field->owner, error);
     if (!self)
         return false;
@@ -198,6 +200,8 @@ bool TypeRegistry::SetField(Object& instance, std::string_view typeName, std::st
         error = "type " + type->name + " has no field \"" + std::string(fieldName) + "\"";
         return false;
     }
+    if (!CastToOwner(instance, *type, error))
+        return false;
     void* self = CastToOwner(instance, *field->owner, error);
     if (!self)
         return false;
@@ -222,6 +226,8 @@ bool TypeRegistry::Invoke(Object& instance, std::string_view typeName, std::stri
         error = "type " + type->name + " has no method \"" + std::string(methodName) + "\"";
         return false;
     }
+    if (!CastToOwner(instance, *type, error))
+        return false;
     void* self = CastToOwner(instance, *method->owner, error);
     if (!self)
         return false;

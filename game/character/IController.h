@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/LayerMask.h"
 #include "engine/math/Vector3.h"
 #include "game/character/LocomotionType.h"
 
@@ -42,7 +43,7 @@ public:
     // The standing height last set (at first the collider's height at creation).
     virtual float GetColliderHeight() const = 0;
     // Layers counted as ground.
-    virtual std::uint32_t GetGroundLayer() const = 0;
+    virtual engine::LayerMask GetGroundLayer() const = 0;
     // Off: body kinematic, velocity zero, animator parameters reset. On: body dynamic.
     virtual void Enabled(bool enabled) = 0;
     virtual bool Enabled() const = 0;

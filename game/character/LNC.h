@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LayerMask.h"
+
 namespace Tarnwick {
 
 // Names of the game's physics layers and the masks built from them. The scene's layer table puts
@@ -18,9 +20,9 @@ struct LNC {
     static const std::array<std::string, 2> LayersWithIndex;
 
     // Every layer but 21 (the player's own colliders).
-    static constexpr std::uint32_t IgnorePlayer = 0xffdfffffu;
+    static constexpr engine::LayerMask IgnorePlayer{0xffdfffffu};
     // Every layer but 22 (held objects).
-    static constexpr std::uint32_t IgnoreGrab = 0xffbfffffu;
+    static constexpr engine::LayerMask IgnoreGrab{0xffbfffffu};
 
     // "{index} - {name}".
     static std::string LayerIndex(int index, std::string_view name);

@@ -2,9 +2,15 @@
 
 #include <cmath>
 
+#include "engine/core/DebugLog.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 
 namespace Tarnwick::Utility {
 
@@ -89,6 +95,82 @@ float Extensions::ClampAngle(float angle, float min, float max) {
         angle = rest;
     }
     return engine::Mathf::Clamp(angle, min, max);
+}
+
+ClipPlanePoints Extensions::NearClipPlanePoints(const engine::Camera& camera, engine::Vector3 pos,
+                                                float clipPlaneMargin) {
+    const float a = std::tan(camera.GetFieldOfView() * 0.5f * 0.017453292f);
+    const float z = camera.nearClipPlane;
+    const float h = z * a * (1.0f + clipPlaneMargin);
+    const float w = z * a * camera.Aspect() * (1.0f + clipPlaneMargin);
+    const engine::Transform& t = camera.GetTransform();
+    const engine::Vector3 r = t.Right() * w;
+    const engine::Vector3 u = t.Up() * h;
+    const engine::Vector3 f = t.Forward() * z;
+    ClipPlanePoints points;
+    points.UpperLeft = pos - r + u + f;
+    points.UpperRight = pos + r + u + f;
+    points.LowerLeft = pos - r - u + f;
+    points.LowerRight = pos + r - u + f;
+    return points;
+}
+
+BoxPoint Extensions::GetBoxPoint(const engine::BoxCollider& boxCollider) {
+    const engine::Transform& t = boxCollider.GetTransform();
+    BoxPoint point;
+    point.center = t.TransformPoint(boxCollider.Center());
+    const float s = t.LossyScale().y * boxCollider.Size().y;
+    const engine::Vector3 up = t.Up();
+    point.top = point.center + up * (s / 2.0f);
+    point.bottom = point.center - up * (s / 2.0f);
+    return point;
+}
+
+HitBarPoints Extensions::GetBoundPoint(const engine::BoxCollider& boxCollider,
+                                       const engine::Transform& torso, engine::LayerMask mask) {
+    const BoxPoint bp = GetBoxPoint(boxCollider);
+    const engine::Vector3 t = torso.Position();
+    struct Probe {
+        engine::Vector3 origin;
+        engine::Vector3 target;
+        HitBarPoints flag;
+    };
+    // The top probe starts at the box's top and points away from the torso; the other two run
+    // from the torso to their point.
+    const Probe probes[] = {
+        {bp.top, bp.top + (bp.top - t), HitBarPoints::Top},
+        {t, bp.center, HitBarPoints::Center},
+        {t, bp.bottom, HitBarPoints::Bottom},
+    };
+    HitBarPoints result = HitBarPoints::None;
+    for (const Probe& probe : probes) {
+        const engine::Vector3 d = probe.target - probe.origin;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(probe.origin, d, hit, d.Magnitude(), mask.value))
+            continue;
+        if (const engine::SceneObject* object = hit.GetSceneObject())
+            engine::DebugLog::Info(object->Name());
+        result |= probe.flag;
+    }
+    return result;
+}
+
+engine::Vector3 Extensions::BoxSize(const engine::BoxCollider& boxCollider) {
+    const engine::Vector3 scale = boxCollider.GetTransform().LossyScale();
+    const engine::Vector3 size = boxCollider.Size();
+    return {scale.x * size.x, scale.y * size.y, scale.z * size.z};
+}
+
+void Extensions::SetKinematic(engine::Transform& transform, bool value) {
+    std::vector<engine::RigidBody*> bodies;
+    std::vector<engine::Collider*> colliders;
+    transform.GetSceneObject().GetComponentsInChildren(bodies, true);
+    transform.GetSceneObject().GetComponentsInChildren(colliders, true);
+    for (std::size_t i = 1; i < bodies.size(); ++i) {
+        bodies[i]->SetIsKinematic(value);
+        if (i < colliders.size())
+            colliders[i]->SetEnabled(!value);
+    }
 }
 
 std::string Extensions::AddSpaces(std::string_view text) {

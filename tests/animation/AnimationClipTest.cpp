@@ -51,3 +51,16 @@ TEST(AnimationClipTest, YawRateCountsWholeTurns) {
     EXPECT_NEAR(Quaternion::Angle(spin.SampleHipsRotationInPlace(1.0f), Quaternion::identity), 0.0f,
                 0.1f);
 }
+
+TEST(AnimationClipTest, LyingBodiesKeepTheirHeading) {
+    // Tipping over onto the face and standing up again is no turn, and neither is lying on the
+    // back; the hips' forward axis is vertical in between.
+    for (float lying : {90.0f, -90.0f}) {
+        AnimationClip getUp("GetUp", 2.0f, false);
+        std::vector<RotationKey> keys;
+        for (int k = 0; k <= 10; ++k)
+            keys.push_back({0.2f * k, Quaternion::Euler(lying * (1.0f - 0.1f * k), 30.0f, 0)});
+        getUp.SetRotationTrack(HumanBodyBones::Hips, keys);
+        EXPECT_NEAR(getUp.RootYawRate(), 0.0f, 0.01f) << lying;
+    }
+}

@@ -13,8 +13,10 @@ TEST(LNCTest, LayerIndexPutsTheIndexFirst) {
 }
 
 TEST(LNCTest, MasksLeaveOutExactlyTheirLayer) {
-    EXPECT_EQ(LNC::IgnorePlayer, ~(1u << 21));
-    EXPECT_EQ(LNC::IgnoreGrab, ~(1u << 22));
+    EXPECT_EQ(LNC::IgnorePlayer.value, ~(1u << 21));
+    EXPECT_FALSE(LNC::IgnorePlayer.Contains(21));
+    EXPECT_TRUE(LNC::IgnorePlayer.Contains(22));
+    EXPECT_EQ(LNC::IgnoreGrab.value, ~(1u << 22));
 }
 
 }  // namespace

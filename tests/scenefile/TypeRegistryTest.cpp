@@ -1,114 +1,226 @@
 #include "engine/scenefile/TypeRegistry.h"
 
-#include <gtest/gtest.h>
+#include <cmath>
 
-#include "engine/core/World.h"
+#include "engine/scenefile/FieldJson.h"
+#include "engine/scenefile/ObjectPath.h"
+#include "tests/scenefile/SceneFileFixture.h"
 
-namespace engine {
+namespace engine::testing_scenefile {
 namespace {
 
-enum class Mode { Walk, Run, Sprint };
+class TypeRegistryTest : public SceneFileTest {
+protected:
+    SceneObject* target = nullptr;
+    Probe* probe = nullptr;
 
-struct Settings {
-    float speed = 2.0f;
-    bool loop = false;
-    bool operator==(const Settings&) const = default;
+    void SetUp() override {
+        SceneObject& host = Active().CreateObject("Host");
+        probe = &host.AddComponent<Probe>();
+        target = &Active().CreateObject("Target");
+        target->AddComponent<Probe>();
+        registry.AddGlobalAsset("Ramp", std::make_shared<AnimationCurve>(
+                                            AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)));
+    }
+
+    // Reads JSON text into the field, sets it, reads it back and writes it as JSON.
+    std::string RoundTrip(const std::string& field, const std::string& json) {
+        const TypeInfo* type = registry.Find("Probe");
+        const FieldInfo* info = registry.FindField(*type, field);
+        EXPECT_NE(info, nullptr) << field;
+        if (!info)
+            return {};
+        std::string error;
+        FieldValue value;
+        EXPECT_TRUE(FieldJson::Read(json, info->type, registry, &Active(), value, error))
+            << field << ": " << error;
+        EXPECT_TRUE(registry.SetField(*probe, "Probe", field, value, error)) << error;
+        FieldValue back;
+        EXPECT_TRUE(registry.GetField(*probe, "Probe", field, back, error)) << error;
+        EXPECT_EQ(back, value) << field;
+        return FieldJson::Write(back, info->type, registry);
+    }
 };
 
-class IDamageable {
-public:
-    virtual ~IDamageable() = default;
-    virtual void TakeDamage(float amount) = 0;
-};
-
-class Probe : public Component, public IDamageable {
-public:
-    bool flag = false;
-    int count = 3;
-    float weight = 1.5f;
-    std::string label = "probe";
-    Mode mode = Mode::Run;
-    Vector2 size{1.0f, 2.0f};
-    Vector3 offset{0.0f, 1.0f, 0.0f};
-    Quaternion turn = Quaternion::identity;
-    Color tint = Color::white;
-    LayerMask mask = LayerMask::Only(21);
-    Ref<SceneObject> other;
-    Ref<IDamageable> victim;
-    std::shared_ptr<AnimationCurve> curveAsset;
-    AnimationCurve curve;
-    Settings settings;
-    std::vector<Settings> stages;
-    std::vector<int> numbers;
-    CallbackList onHit;
-    float health = 100.0f;
-
-    float GetRadius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; }
-    bool RootMotion() const { return rootMotion_; }
-    void RootMotion(bool on) { rootMotion_ = on; }
-    void TakeDamage(float amount) override { health -= amount; }
-    int Twice(int v) const { return 2 * v; }
-
-private:
-    float radius_ = 0.5f;
-    bool rootMotion_ = true;
-};
-
-void RegisterProbe(TypeRegistry& reg) {
-    reg.AddEnum<Mode>("Mode", {{"Walk", Mode::Walk}, {"Run", Mode::Run}, {"Sprint", Mode::Sprint}});
-    reg.AddRecord<Settings>("Settings")
-        .Field("speed", &Settings::speed)
-        .Field("loop", &Settings::loop);
-    reg.AddInterface<IDamageable>("IDamageable").Method("TakeDamage", &IDamageable::TakeDamage);
-    reg.Add<Probe>("Probe")
-        .Implements("IDamageable")
-        .Field("flag", &Probe::flag)
-        .Field("count", &Probe::count)
-        .Field("weight", &Probe::weight)
-        .Field("label", &Probe::label)
-        .Field("mode", &Probe::mode)
-        .Field("size", &Probe::size)
-        .Field("offset", &Probe::offset)
-        .Field("turn", &Probe::turn)
-        .Field("tint", &Probe::tint)
-        .Field("mask", &Probe::mask)
-        .Field("other", &Probe::other)
-        .Field("victim", &Probe::victim)
-        .Field("curveAsset", &Probe::curveAsset)
-        .Field("curve", &Probe::curve)
-        .Field("settings", &Probe::settings)
-        .Field("stages", &Probe::stages)
-        .Field("numbers", &Probe::numbers)
-        .Field("onHit", &Probe::onHit)
-        .Field("health", &Probe::health)
-        .Field("radius", &Probe::GetRadius, &Probe::SetRadius)
-        .Field("rootMotion", &Probe::RootMotion, &Probe::RootMotion)
-        .Method("Twice", &Probe::Twice)
-        .Method("Heal", [](Probe& p, float amount) { p.health += amount; });
+TEST_F(TypeRegistryTest, EveryFieldKindRoundTripsThroughJson) {
+    struct Case {
+        const char* field;
+        const char* json;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"flag", "true", "true"},
+        {"count", "7", "7"},
+        {"count", "-2.0", "-2"},
+        {"weight", "2.5", "2.5"},
+        {"weight", "0.1", "0.1"},
+        {"weight", "3", "3.0"},
+        {"label", "\"Привет\"", "\"Привет\""},
+        {"mode", "\"Sprint\"", "\"Sprint\""},
+        {"size", "[3, 4]", "[3.0,4.0]"},
+        {"offset", "[1, -2, 0.5]", "[1.0,-2.0,0.5]"},
+        {"tint", "[1, 0, 0]", "[1.0,0.0,0.0,1.0]"},
+        {"tint", "\"#00FF0080\"", "[0.0,1.0,0.0,0.5019608]"},
+        {"mask", "[\"Player\", \"UI\"]", "2097184"},
+        {"mask", "[0, 22]", "4194305"},
+        {"mask", "4294967295", "4294967295"},
+        {"other", "\"@Target\"", "\"@Target\""},
+        {"other", "null", "null"},
+        {"victim", "\"@Target:Probe\"", "\"@Target:Probe\""},
+        {"victim", "\"@Target:IDamageable\"", "\"@Target:Probe\""},
+        {"victim", "\"@Target\"", "\"@Target:Probe\""},
+        {"anchor", "\"@Target\"", "\"@Target:Transform\""},
+        {"curveAsset", "\"Ramp\"", "\"Ramp\""},
+        {"curveAsset", "null", "null"},
+        {"curve", "[[0, 0], [1, 2, 0.5, 0.5]]", "[[0.0,0.0,0.0,0.0],[1.0,2.0,0.5,0.5]]"},
+        {"curve", "\"Ramp\"", "[[0.0,0.0,0.0,1.0],[1.0,1.0,1.0,0.0]]"},
+        {"settings", "{\"speed\": 4}", "{\"speed\":4.0,\"loop\":false}"},
+        {"stages", "[{\"loop\": true}, {}]",
+         "[{\"speed\":2.0,\"loop\":true},{\"speed\":2.0,\"loop\":false}]"},
+        {"numbers", "[1, 2, 3]", "[1,2,3]"},
+        {"numbers", "[]", "[]"},
+        {"targets", "[\"@Target\", null, \"@Host\"]", "[\"@Target\",null,\"@Host\"]"},
+        {"onHit", "[{\"target\": \"@Target\", \"method\": \"SetActive\", \"arg\": false}]",
+         "[{\"target\":\"@Target\",\"method\":\"SetActive\",\"arg\":false}]"},
+        {"radius", "0.25", "0.25"},
+        {"rootMotion", "false", "false"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundTrip(c.field, c.json), c.written) << c.field << " = " << c.json;
 }
 
-TEST(TypeRegistryTest, CompilesAndFindsTypes) {
-    World world;
-    TypeRegistry reg;
-    RegisterProbe(reg);
-    const TypeInfo* probe = reg.Find("Probe");
-    ASSERT_NE(probe, nullptr);
-    EXPECT_EQ(reg.Find<Probe>(), probe);
-    EXPECT_TRUE(reg.IsA(*probe, "IDamageable"));
-    SceneObject& obj = world.Scenes().ActiveScene().CreateObject("A");
-    Component& c = probe->create(obj);
+TEST_F(TypeRegistryTest, RotationsAreWrittenAsEulerDegrees) {
+    RoundTrip("turn", "[10, 90, 0]");
+    Quaternion expected = Quaternion::Euler(10.0f, 90.0f, 0.0f);
+    EXPECT_NEAR(Quaternion::Angle(probe->turn, expected), 0.0f, 1e-3f);
     std::string error;
-    FieldValue v;
-    ASSERT_TRUE(reg.GetField(c, "Probe", "radius", v, error)) << error;
-    EXPECT_EQ(v, FieldValue(0.5f));
-    ASSERT_TRUE(reg.SetField(c, "Probe", "rootMotion", FieldValue(false), error)) << error;
-    EXPECT_FALSE(static_cast<Probe&>(c).RootMotion());
-    FieldValue arg(10.0f);
+    FieldValue value;
+    ASSERT_TRUE(registry.GetField(*probe, "Probe", "turn", value, error));
+    const FieldInfo* info = registry.FindField(*registry.Find("Probe"), "turn");
+    FieldValue again;
+    ASSERT_TRUE(FieldJson::Read(FieldJson::Write(value, info->type, registry), info->type, registry,
+                                &Active(), again, error))
+        << error;
+    EXPECT_NEAR(Quaternion::Angle(*again.As<Quaternion>(), expected), 0.0f, 1e-3f);
+}
+
+TEST_F(TypeRegistryTest, ValuesThatDoNotFitAreRefusedWithTheReason) {
+    struct Case {
+        const char* field;
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"flag", "1", "expected true or false, got number 1"},
+        {"count", "1.5", "expected a whole number"},
+        {"count", "3000000000", "out of range"},
+        {"weight", "\"heavy\"", "expected a number, got string \"heavy\""},
+        {"mode", "\"Fly\"", "unknown enum member \"Fly\" of Mode (Walk, Run, Sprint)"},
+        {"offset", "[1, 2]", "expected [x, y, z]"},
+        {"tint", "\"#GG0000\"", "expected [r, g, b]"},
+        {"mask", "[\"Nowhere\"]", "/0: unknown layer \"Nowhere\""},
+        {"mask", "[40]", "not in 0..31"},
+        {"other", "\"Target\"", "expected a path"},
+        {"other", "\"@Target:Probe\"", "names a component"},
+        {"other", "\"@Nobody\"", "dangling reference \"@Nobody\""},
+        {"victim", "\"@Target:Marker\"", "has no Marker component"},
+        {"curveAsset", "\"Missing\"", "unknown AnimationCurve asset \"Missing\""},
+        {"curve", "[[0, 1], [0, 2]]", "two keys at time"},
+        {"settings", "{\"speedy\": 1}", "/speedy: unknown field \"speedy\" of Settings"},
+        {"stages", "[{}, {\"loop\": 2}]", "/1/loop: wrong value type"},
+        {"onHit", "[{\"target\": \"@Target\", \"method\": \"Fly\"}]",
+         "/0/method: unknown method \"Fly\" of SceneObject"},
+        {"onHit", "[{\"target\": \"@Target\", \"method\": \"SetActive\"}]", "takes 1 arguments"},
+        {"onHit", "[{\"target\": \"@Target:Probe\", \"method\": \"Heal\", \"arg\": \"x\"}]",
+         "/0/arg: wrong value type"},
+        {"count", "{", "malformed JSON"},
+    };
+    const TypeInfo* type = registry.Find("Probe");
+    for (const Case& c : cases) {
+        const FieldInfo* info = registry.FindField(*type, c.field);
+        ASSERT_NE(info, nullptr);
+        FieldValue value;
+        std::string error;
+        EXPECT_FALSE(FieldJson::Read(c.json, info->type, registry, &Active(), value, error))
+            << c.field << " = " << c.json;
+        EXPECT_NE(error.find(c.reason), std::string::npos)
+            << c.field << " = " << c.json << ": " << error;
+    }
+}
+
+TEST_F(TypeRegistryTest, TypesAreFoundByNameCppTypeAndBase) {
+    const TypeInfo* type = registry.Find("Probe");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(registry.Find<Probe>(), type);
+    EXPECT_EQ(registry.TypeOf(*probe), type);
+    EXPECT_TRUE(registry.IsA(*type, "IDamageable"));
+    EXPECT_TRUE(registry.IsA(*type, "Component"));
+    EXPECT_FALSE(registry.IsA(*type, "Transform"));
+    // Fields of the base come along.
+    EXPECT_NE(registry.FindField(*type, "enabled"), nullptr);
+    std::vector<const FieldInfo*> all;
+    registry.AllFields(*type, all);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front()->name, "enabled");
+    EXPECT_EQ(registry.FindField(*type, "radius")->defaultValue(), FieldValue(0.5f));
+    EXPECT_EQ(registry.FindField(*type, "count")->defaultValue(), FieldValue(3));
+    EXPECT_FALSE(registry.Find("Component")->create);
+    EXPECT_FALSE(registry.Find("Transform")->create);
+}
+
+TEST_F(TypeRegistryTest, MethodsAreCalledByNameWithCheckedArguments) {
+    std::string error;
     FieldValue result;
-    ASSERT_TRUE(reg.Invoke(c, "IDamageable", "TakeDamage", {&arg, 1}, result, error)) << error;
-    EXPECT_EQ(static_cast<Probe&>(c).health, 90.0f);
+    FieldValue four(4);
+    ASSERT_TRUE(registry.Invoke(*probe, "Probe", "Twice", {&four, 1}, result, error)) << error;
+    EXPECT_EQ(result, FieldValue(8));
+
+    FieldValue ten(10);  // a whole number passes for a float argument
+    ASSERT_TRUE(registry.Invoke(*probe, "IDamageable", "TakeDamage", {&ten, 1}, result, error));
+    ASSERT_TRUE(registry.Invoke(*probe, "Probe", "Heal", {&four, 1}, result, error));
+    EXPECT_EQ(probe->health, 94.0f);
+
+    EXPECT_FALSE(registry.Invoke(*probe, "Probe", "Twice", {}, result, error));
+    EXPECT_NE(error.find("wrong arguments for Probe.Twice (takes 1)"), std::string::npos) << error;
+    FieldValue word("x");
+    EXPECT_FALSE(registry.Invoke(*probe, "Probe", "Heal", {&word, 1}, result, error));
+    EXPECT_FALSE(registry.Invoke(*probe, "Probe", "Fly", {}, result, error));
+    EXPECT_NE(error.find("no method \"Fly\""), std::string::npos);
+    EXPECT_FALSE(registry.Invoke(*probe, "Marker", "Destroy", {}, result, error));
+    EXPECT_NE(error.find("not a Marker"), std::string::npos) << error;
+
+    // Every object can be switched off and destroyed by name.
+    FieldValue off(false);
+    ASSERT_TRUE(registry.Invoke(*target, "SceneObject", "SetActive", {&off, 1}, result, error));
+    EXPECT_FALSE(target->ActiveSelf());
+    Ref<SceneObject> gone(target);
+    ASSERT_TRUE(registry.Invoke(*target, "SceneObject", "Destroy", {}, result, error));
+    world.Step(0.02f);
+    EXPECT_FALSE(gone);
+}
+
+TEST_F(TypeRegistryTest, GenericAccessReportsUnknownNamesAndWrongKinds) {
+    std::string error;
+    FieldValue value;
+    EXPECT_FALSE(registry.GetField(*probe, "Nope", "count", value, error));
+    EXPECT_EQ(error, "unknown type \"Nope\"");
+    EXPECT_FALSE(registry.GetField(*probe, "Probe", "nope", value, error));
+    EXPECT_EQ(error, "type Probe has no field \"nope\"");
+    EXPECT_FALSE(registry.SetField(*probe, "Probe", "count", FieldValue("seven"), error));
+    EXPECT_EQ(error, "wrong value type for Probe.count (expects int)");
+    EXPECT_EQ(probe->count, 3);
+
+    // The object's own fields, for probes of ".position" and ".active".
+    SceneObject& host = probe->GetSceneObject();
+    ASSERT_TRUE(
+        registry.SetField(host, "SceneObject", "position", FieldValue(Vector3(1, 2, 3)), error));
+    EXPECT_EQ(host.GetTransform().Position(), Vector3(1, 2, 3));
+    ASSERT_TRUE(registry.GetField(host, "SceneObject", "active", value, error));
+    EXPECT_EQ(value, FieldValue(true));
+    ASSERT_TRUE(registry.SetField(host.GetTransform(), "Transform", "localScale",
+                                  FieldValue(Vector3(2, 2, 2)), error));
+    EXPECT_EQ(host.GetTransform().LocalScale(), Vector3(2, 2, 2));
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::testing_scenefile

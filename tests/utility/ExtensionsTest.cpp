@@ -4,12 +4,19 @@
 
 #include <limits>
 
+#include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 
 using engine::Vector3;
 using Tarnwick::Utility::ArgumentError;
 using Tarnwick::Utility::ArgumentNullError;
+using Tarnwick::Utility::ClipPlanePoints;
 using Tarnwick::Utility::Extensions;
+using Tarnwick::Utility::HitBarPoints;
 
 namespace {
 
@@ -109,6 +116,78 @@ TEST(ExtensionsTest, SceneHelpersReachTheRightObjects) {
     EXPECT_EQ(root.Layer(), 21);
     EXPECT_EQ(child.Layer(), 21);
     EXPECT_EQ(grandChild.Layer(), 21);
+}
+
+TEST(ExtensionsTest, NearClipPlanePointsScaleWithTheMargin) {
+    engine::World world;
+    engine::SceneObject& object = engine::SceneObject::Create("Camera");
+    object.GetTransform().SetRotation(engine::Quaternion::Euler(0, 90, 0));  // looking along +x
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(90.0f);
+    camera.nearClipPlane = 0.5f;
+    camera.SetAspect(2.0f);
+    const Vector3 pos{1, 2, 3};
+    const ClipPlanePoints plain = Extensions::NearClipPlanePoints(camera, pos, 0.0f);
+    // Half height = 0.5 * tan(45) = 0.5, half width = 1; right is -z, up is +y, forward +x.
+    auto near = [](Vector3 a, Vector3 b) { return (a - b).Magnitude() < 1e-5f; };
+    EXPECT_TRUE(near(plain.UpperLeft, {1.5f, 2.5f, 4.0f}));
+    EXPECT_TRUE(near(plain.UpperRight, {1.5f, 2.5f, 2.0f}));
+    EXPECT_TRUE(near(plain.LowerLeft, {1.5f, 1.5f, 4.0f}));
+    EXPECT_TRUE(near(plain.LowerRight, {1.5f, 1.5f, 2.0f}));
+
+    const ClipPlanePoints wide = Extensions::NearClipPlanePoints(camera, pos, 0.5f);
+    const Vector3 centre{1.5f, 2.0f, 3.0f};
+    for (auto [a, b] : {std::pair{plain.UpperLeft, wide.UpperLeft},
+                        std::pair{plain.LowerRight, wide.LowerRight}}) {
+        EXPECT_NEAR((b - centre).Magnitude(), (a - centre).Magnitude() * 1.5f, 1e-5f);
+    }
+}
+
+TEST(ExtensionsTest, BoxPointsAndSizeUseTheWorldScale) {
+    engine::World world;
+    engine::SceneObject& object = engine::SceneObject::Create("Crate");
+    object.GetTransform().SetPosition({0, 1, 0});
+    object.GetTransform().SetLocalScale({2, 3, 1});
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.SetSize({1, 2, 4});
+    box.SetCenter({0, 0.5f, 0});
+    const auto points = Extensions::GetBoxPoint(box);
+    EXPECT_EQ(points.center, (Vector3{0, 2.5f, 0}));
+    EXPECT_EQ(points.top, (Vector3{0, 5.5f, 0}));
+    EXPECT_EQ(points.bottom, (Vector3{0, -0.5f, 0}));
+    EXPECT_EQ(Extensions::BoxSize(box), (Vector3{2, 6, 4}));
+}
+
+TEST(ExtensionsTest, SetKinematicSkipsTheRootAndPairsBodiesWithColliders) {
+    engine::World world;
+    engine::SceneObject& root = engine::SceneObject::Create("Root");
+    root.AddComponent<engine::RigidBody>();
+    auto& rootCollider = root.AddComponent<engine::CapsuleCollider>();
+    std::vector<engine::RigidBody*> bodies;
+    std::vector<engine::Collider*> colliders;
+    for (const char* name : {"Hips", "Spine"}) {
+        engine::SceneObject& bone = engine::SceneObject::Create(name);
+        bone.GetTransform().SetParent(&root.GetTransform());
+        bodies.push_back(&bone.AddComponent<engine::RigidBody>());
+        colliders.push_back(&bone.AddComponent<engine::BoxCollider>());
+    }
+    // A body with no collider of its own at its position in the list.
+    engine::SceneObject& loose = engine::SceneObject::Create("Loose");
+    loose.GetTransform().SetParent(&root.GetTransform());
+    bodies.push_back(&loose.AddComponent<engine::RigidBody>());
+
+    Extensions::SetKinematic(root.GetTransform(), false);
+    for (auto* body : bodies)
+        EXPECT_FALSE(body->IsKinematic());
+    for (auto* collider : colliders)
+        EXPECT_TRUE(collider->Enabled());
+    Extensions::SetKinematic(root.GetTransform(), true);
+    for (auto* body : bodies)
+        EXPECT_TRUE(body->IsKinematic());
+    for (auto* collider : colliders)
+        EXPECT_FALSE(collider->Enabled());
+    EXPECT_FALSE(root.GetComponent<engine::RigidBody>()->IsKinematic());
+    EXPECT_TRUE(rootCollider.Enabled());
 }
 
 }  // namespace

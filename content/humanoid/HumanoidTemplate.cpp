@@ -1,0 +1,90 @@
+#include "content/humanoid/HumanoidTemplate.h"
+
+#include <map>
+#include <tuple>
+
+#include "content/humanoid/HumanoidController.h"
+#include "content/humanoid/HumanoidRagdoll.h"
+#include "content/humanoid/HumanoidSkeleton.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content {
+
+namespace {
+
+void AddVisuals(engine::Animator& animator, const HumanoidOptions& options) {
+    // Meshes and materials shared between bones of the same shape, size and colour.
+    std::map<std::tuple<int, float, float, float>, std::shared_ptr<engine::Mesh>> meshes;
+    std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Material>> materials;
+    for (const BonePrimitive& p : HumanoidLook::Primitives()) {
+        engine::Transform* bone = animator.GetBoneTransform(p.bone);
+        if (!bone)
+            continue;
+        engine::SceneObject& boneObject = bone->GetSceneObject();
+        if (options.visuals) {
+            auto& mesh = meshes[{static_cast<int>(p.shape), p.size.x, p.size.y, p.size.z}];
+            if (!mesh) {
+                switch (p.shape) {
+                    case PrimitiveShape::Box:
+                        mesh = engine::Mesh::CreateBox(p.size);
+                        break;
+                    case PrimitiveShape::Capsule:
+                        mesh = engine::Mesh::CreateCapsule(p.size.x, p.size.y);
+                        break;
+                    case PrimitiveShape::Sphere:
+                        mesh = engine::Mesh::CreateSphere(p.size.x);
+                        break;
+                }
+            }
+            auto& material = materials[{p.color.r, p.color.g, p.color.b}];
+            if (!material)
+                material = engine::Material::Create("Mannequin", p.color);
+            engine::Scene* scene = boneObject.GetScene();
+            const std::string name = boneObject.Name() + "_Visual";
+            engine::SceneObject& visual =
+                scene ? scene->CreateObject(name) : engine::SceneObject::Create(name);
+            visual.SetLayer(boneObject.Layer());
+            visual.GetTransform().SetParent(&boneObject.GetTransform(), false);
+            visual.GetTransform().SetLocalPosition(p.centre);
+            auto& renderer = visual.AddComponent<engine::MeshRenderer>();
+            renderer.mesh = mesh;
+            renderer.material = material;
+        }
+        if (options.addVisual)
+            options.addVisual(boneObject, p);
+    }
+}
+
+}  // namespace
+
+engine::SceneObject& HumanoidTemplate::Build(const HumanoidOptions& options, engine::Scene* scene) {
+    engine::World& world = engine::World::Current();
+    if (!scene)
+        scene = &world.Scenes().ActiveScene();
+    // Everything is set before any OnCreate/OnEnable runs.
+    world.DeferActivation(true);
+    engine::SceneObject& root = scene->CreateObject(options.name);
+    root.SetTag(options.tag);
+    root.SetLayer(options.layer);
+    root.GetTransform().SetPositionAndRotation(options.position, options.rotation);
+    HumanoidSkeleton::Build(root);
+
+    auto& animator = root.AddComponent<engine::Animator>();
+    animator.Rebind();
+    animator.SetController(options.controller ? options.controller : HumanoidController::Build());
+
+    AddVisuals(animator, options);
+    if (options.physics)
+        HumanoidRagdoll::AddCharacterBody(root, options.mass);
+    if (options.physics && options.ragdoll)
+        HumanoidRagdoll::Build(animator, options.mass);
+    world.DeferActivation(false);
+    return root;
+}
+
+}  // namespace content

@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/humanoid/HumanoidLook.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+// How to build a humanoid. The defaults make the player character.
+struct HumanoidOptions {
+    std::string name = "Player";
+    std::string tag = "Player";
+    int layer = 21;  // "Player"
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    float mass = 70.0f;  // kg: the character's body, and the ragdoll's bodies together
+    // Root rigid body (rotation frozen) and capsule collider (height 1.8, radius 0.3, centre
+    // 0.9); and the prepared ragdoll on the bones (kinematic bodies, trigger colliders, joints).
+    bool physics = true;
+    bool ragdoll = true;
+    // Mannequin look: a mesh renderer per bone on a child "<Bone>_Visual".
+    bool visuals = true;
+    // Shared controller; built (with its clips) when empty. Share one between humanoids.
+    std::shared_ptr<const engine::AnimatorController> controller;
+    // Called for each bone primitive after the built-in visual (or instead of it, with visuals
+    // off): a hook for other looks.
+    std::function<void(engine::SceneObject& bone, const BonePrimitive& primitive)> addVisual;
+};
+
+struct HumanoidTemplate {
+    static constexpr float CAPSULE_HEIGHT = 1.8f;
+    static constexpr float CAPSULE_RADIUS = 0.3f;
+    static constexpr float CAPSULE_CENTRE = 0.9f;
+
+    // Builds the humanoid in `scene` (the active scene when null) and returns its root. Its
+    // components activate together once everything is in place.
+    static engine::SceneObject& Build(const HumanoidOptions& options = {},
+                                      engine::Scene* scene = nullptr);
+};
+
+}  // namespace content

@@ -1,0 +1,890 @@
+#include "engine/scenefile/SceneLoader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/DebugLog.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SceneSettings.h"
+#include "engine/core/World.h"
+#include "engine/scenefile/ObjectPath.h"
+#include "engine/scenefile/Template.h"
+#include "engine/scenefile/TypeRegistry.h"
+#include "engine/scenefile/internal/JsonFields.h"
+
+namespace engine {
+
+namespace {
+
+using json_fields::Json;
+
+// Assets a file declares, by name. Templates live in a table of their own, which only the scene
+// holds: a template keeps the assets it uses alive, but not the other templates.
+struct AssetTable {
+    std::vector<std::pair<std::string, AssetValue>> entries;
+
+    const AssetValue* Find(std::string_view name) const {
+        for (const auto& [n, a] : entries) {
+            if (n == name)
+                return &a;
+        }
+        return nullptr;
+    }
+};
+
+struct Lookup {
+    const TypeRegistry* registry = nullptr;
+    std::shared_ptr<const AssetTable> assets;
+    std::weak_ptr<const AssetTable> templates;
+
+    const AssetValue* Find(std::string_view name, std::type_index kind) const {
+        const AssetValue* found = nullptr;
+        if (kind == typeid(Template)) {
+            if (auto table = templates.lock())
+                found = table->Find(name);
+        } else if (assets) {
+            found = assets->Find(name);
+        }
+        if (found)
+            return found->cppType == kind || kind == typeid(void) ? found : nullptr;
+        return registry->FindGlobalAsset(name, kind);
+    }
+};
+
+std::string Join(const std::string& path, std::string_view key) {
+    std::string escaped;
+    for (char c : key) {
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
+    }
+    return path + "/" + escaped;
+}
+std::string Join(const std::string& path, std::size_t index) {
+    return path + "/" + std::to_string(index);
+}
+
+std::string Directory(const std::string& file) {
+    std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot read the file: ") + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool Parse(std::string_view text, Json& out, std::string& error) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        std::size_t start = what.find("] ");
+        error = "malformed JSON: " + (start == std::string::npos ? what : what.substr(start + 2));
+        return false;
+    }
+}
+
+// One pass of building objects from descriptions: the faults found, and the fields holding
+// references, which are set once every object exists.
+class Build {
+public:
+    Build(const TypeRegistry& registry, std::string file, const SceneSettings& settings,
+          Lookup lookup)
+        : registry_(registry),
+          file_(std::move(file)),
+          settings_(settings),
+          lookup_(std::move(lookup)) {}
+
+    std::vector<std::string> faults;
+
+    void Fault(const std::string& path, const std::string& reason) {
+        faults.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + reason);
+    }
+    std::string Faults() const {
+        std::string all;
+        for (const std::string& f : faults)
+            all += (all.empty() ? "" : "\n") + f;
+        return all;
+    }
+
+    json_fields::ReadContext Context(std::span<SceneObject* const> roots, bool references) const {
+        json_fields::ReadContext context;
+        context.registry = &registry_;
+        context.settings = &settings_;
+        context.roots = roots;
+        context.resolveReferences = references;
+        Lookup lookup = lookup_;
+        context.findAsset = [lookup](std::string_view name, std::type_index kind) {
+            return lookup.Find(name, kind);
+        };
+        return context;
+    }
+
+    SceneObject* BuildObject(Scene& scene, const Json& desc, const std::string& path,
+                             Transform* parent);
+    void ResolvePending(std::span<SceneObject* const> roots);
+
+private:
+    struct Pending {
+        Ref<Object> target;
+        const FieldInfo* field;
+        const Json* value;
+        std::string path;
+    };
+
+    const TypeRegistry& registry_;
+    std::string file_;
+    const SceneSettings& settings_;
+    Lookup lookup_;
+    std::vector<Pending> pending_;
+
+    void Components(SceneObject& object, const Json& list, const std::string& path,
+                    bool configureExisting);
+    void SetField(Object& target, const FieldInfo& field, const Json& value,
+                  const std::string& path, std::span<SceneObject* const> roots, bool references);
+    void Pose(Transform& transform, const Json& desc, const std::string& path);
+};
+
+void Build::SetField(Object& target, const FieldInfo& field, const Json& value,
+                     const std::string& path, std::span<SceneObject* const> roots,
+                     bool references) {
+    void* self = field.owner->cast ? field.owner->cast(target) : nullptr;
+    if (!self) {
+        Fault(path, "the target is not a " + field.owner->name);
+        return;
+    }
+    FieldValue current = field.get(self);
+    FieldValue read;
+    json_fields::Fault fault;
+    if (!json_fields::Read(value, field.type, &current, Context(roots, references), read, fault)) {
+        Fault(path + fault.path, fault.reason);
+        return;
+    }
+    if (!field.set(self, read))
+        Fault(path, "the value " + json_fields::Describe(value) + " does not fit " +
+                        field.owner->name + "." + field.name);
+}
+
+void Build::Pose(Transform& transform, const Json& desc, const std::string& path) {
+    if (!desc.is_object()) {
+        Fault(path, "wrong value type: expected {\"position\", \"rotation\", \"scale\"}, got " +
+                        json_fields::Describe(desc));
+        return;
+    }
+    auto context = Context({}, false);
+    for (const auto& [key, value] : desc.items()) {
+        const std::string at = Join(path, key);
+        json_fields::Fault fault;
+        FieldValue v;
+        if (key == "position" || key == "scale") {
+            if (!json_fields::Read(value, FieldTraits<Vector3>::Type(), nullptr, context, v,
+                                   fault)) {
+                Fault(at + fault.path, fault.reason);
+                continue;
+            }
+            if (key == "position")
+                transform.SetLocalPosition(*v.As<Vector3>());
+            else
+                transform.SetLocalScale(*v.As<Vector3>());
+        } else if (key == "rotation") {
+            if (!json_fields::Read(value, FieldTraits<Quaternion>::Type(), nullptr, context, v,
+                                   fault)) {
+                Fault(at + fault.path, fault.reason);
+                continue;
+            }
+            transform.SetLocalRotation(*v.As<Quaternion>());
+        } else {
+            Fault(at, "unknown transform key \"" + key + "\" (position, rotation, scale)");
+        }
+    }
+}
+
+SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::string& path,
+                                Transform* parent) {
+    if (!desc.is_object()) {
+        Fault(path, "wrong value type: expected an object description, got " +
+                        json_fields::Describe(desc));
+        return nullptr;
+    }
+    static const char* const KEYS[] = {"name",     "tag",       "layer",      "active",
+                                       "template", "transform", "components", "children"};
+    for (const auto& [key, value] : desc.items()) {
+        (void)value;
+        if (std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS))
+            Fault(Join(path, key), "unknown object key \"" + key + "\"");
+    }
+
+    SceneObject* object = nullptr;
+    const bool fromTemplate = desc.contains("template");
+    if (fromTemplate) {
+        const Json& name = desc["template"];
+        if (!name.is_string()) {
+            Fault(Join(path, "template"),
+                  "wrong value type: expected a template name, got " + json_fields::Describe(name));
+            return nullptr;
+        }
+        const AssetValue* asset = lookup_.Find(name.get<std::string>(), typeid(Template));
+        if (!asset || !asset->asset) {
+            Fault(Join(path, "template"), "unknown template " + name.dump());
+            return nullptr;
+        }
+        std::string error;
+        object = static_cast<const Template*>(asset->asset.get())->BuildInto(scene, error);
+        if (!object) {
+            Fault(Join(path, "template"), "template " + name.dump() + " failed: " + error);
+            return nullptr;
+        }
+        if (parent)
+            object->GetTransform().SetParent(parent, false);
+    } else {
+        object = &scene.CreateObject("Object");
+        if (parent)
+            object->GetTransform().SetParent(parent, false);
+    }
+
+    if (desc.contains("name")) {
+        const Json& name = desc["name"];
+        if (name.is_string() && !name.get_ref<const std::string&>().empty() &&
+            name.get_ref<const std::string&>().find('/') == std::string::npos)
+            object->SetName(name.get<std::string>());
+        else
+            Fault(Join(path, "name"), "wrong value type: expected a name without '/', got " +
+                                          json_fields::Describe(name));
+    }
+    if (desc.contains("tag")) {
+        const Json& tag = desc["tag"];
+        if (!tag.is_string())
+            Fault(Join(path, "tag"),
+                  "wrong value type: expected a tag name, got " + json_fields::Describe(tag));
+        else if (!settings_.HasTag(tag.get<std::string>()))
+            Fault(Join(path, "tag"),
+                  "unknown tag " + tag.dump() + " (declare it in settings.tags)");
+        else
+            object->SetTag(tag.get<std::string>());
+    }
+    if (desc.contains("layer")) {
+        const Json& layer = desc["layer"];
+        int index = -1;
+        if (layer.is_string())
+            index = settings_.LayerIndex(layer.get<std::string>());
+        else if (layer.is_number_integer())
+            index = layer.get<int>();
+        if (index < 0 || index > 31)
+            Fault(Join(path, "layer"),
+                  "unknown layer " + layer.dump() + " (a layer name or a number 0..31)");
+        else
+            object->SetLayer(index);
+    }
+    if (desc.contains("active")) {
+        const Json& active = desc["active"];
+        if (active.is_boolean())
+            object->SetActive(active.get<bool>());
+        else
+            Fault(Join(path, "active"),
+                  "wrong value type: expected true or false, got " + json_fields::Describe(active));
+    }
+    if (desc.contains("transform"))
+        Pose(object->GetTransform(), desc["transform"], Join(path, "transform"));
+    if (desc.contains("components"))
+        Components(*object, desc["components"], Join(path, "components"), fromTemplate);
+    if (desc.contains("children")) {
+        const Json& children = desc["children"];
+        if (!children.is_array()) {
+            Fault(Join(path, "children"), "wrong value type: expected a list of objects, got " +
+                                              json_fields::Describe(children));
+        } else {
+            for (std::size_t i = 0; i < children.size(); ++i)
+                BuildObject(scene, children[i], Join(Join(path, "children"), i),
+                            &object->GetTransform());
+        }
+    }
+    return object;
+}
+
+void Build::Components(SceneObject& object, const Json& list, const std::string& path,
+                       bool configureExisting) {
+    if (!list.is_array()) {
+        Fault(path, "wrong value type: expected a list of components, got " +
+                        json_fields::Describe(list));
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        const std::string at = Join(path, i);
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            Fault(at, "wrong value type: expected {\"type\": \"Name\", \"fields\": {...}}, got " +
+                          json_fields::Describe(entry));
+            continue;
+        }
+        for (const auto& [key, value] : entry.items()) {
+            (void)value;
+            if (key != "type" && key != "fields")
+                Fault(Join(at, key), "unknown component key \"" + key + "\" (type, fields)");
+        }
+        const std::string typeName = entry["type"].get<std::string>();
+        const TypeInfo* type = registry_.Find(typeName);
+        if (!type || type->category != TypeCategory::Component) {
+            Fault(Join(at, "type"), type ? "\"" + typeName + "\" is not a component type"
+                                         : "unknown type \"" + typeName + "\"");
+            continue;
+        }
+        Object* component = nullptr;
+        if (type->cppType == typeid(Transform)) {
+            component = &object.GetTransform();
+        } else if (configureExisting && (component = ObjectPath::FindComponent(object, *type))) {
+            // A component the template made: the file only changes its fields.
+        } else if (type->create) {
+            component = &type->create(object);
+        } else {
+            Fault(Join(at, "type"), "type \"" + typeName + "\" cannot be added to an object");
+            continue;
+        }
+        if (!entry.contains("fields"))
+            continue;
+        const Json& fields = entry["fields"];
+        if (!fields.is_object()) {
+            Fault(Join(at, "fields"), "wrong value type: expected an object of field values, got " +
+                                          json_fields::Describe(fields));
+            continue;
+        }
+        for (const auto& [name, value] : fields.items()) {
+            const std::string fieldPath = Join(Join(at, "fields"), name);
+            const FieldInfo* field = registry_.FindField(*type, name);
+            if (!field) {
+                Fault(fieldPath, "unknown field \"" + name + "\" of " + typeName);
+                continue;
+            }
+            if (json_fields::HoldsReferences(field->type, registry_))
+                pending_.push_back({Ref<Object>(component), field, &value, fieldPath});
+            else
+                SetField(*component, *field, value, fieldPath, {}, false);
+        }
+    }
+}
+
+void Build::ResolvePending(std::span<SceneObject* const> roots) {
+    for (const Pending& p : pending_) {
+        if (Object* target = p.target.Get())
+            SetField(*target, *p.field, *p.value, p.path, roots, true);
+    }
+    pending_.clear();
+}
+
+// Everything a description template needs to build a copy later, long after its file was read.
+struct TemplateSource {
+    const TypeRegistry* registry = nullptr;
+    std::string file;
+    std::string path;  // JSON path of the description in its file
+    Json description;
+    std::shared_ptr<const SceneSettings> settings;
+    Lookup lookup;
+};
+
+// Builds one copy; on failure nothing of it stays (with `discard` the partial copy is made
+// inactive and destroyed at the end of the frame).
+SceneObject* BuildCopy(const TemplateSource& source, Scene& scene, std::string& error,
+                       bool discard) {
+    Build build(*source.registry, source.file, *source.settings, source.lookup);
+    SceneObject* root = build.BuildObject(scene, source.description, source.path, nullptr);
+    if (root) {
+        SceneObject* roots[] = {root};
+        build.ResolvePending(roots);
+    }
+    if (build.faults.empty())
+        return root;
+    error = build.Faults();
+    if (root && discard) {
+        root->SetActive(false);
+        World::Current().Destroy(root);
+    }
+    return nullptr;
+}
+
+// One file being read: a scene file or a template file.
+class FileRead {
+public:
+    FileRead(const TypeRegistry& registry, std::string file,
+             std::shared_ptr<const SceneSettings> settings)
+        : registry_(registry),
+          file_(std::move(file)),
+          settings_(std::move(settings)),
+          assets_(std::make_shared<AssetTable>()),
+          templates_(std::make_shared<AssetTable>()) {}
+
+    std::vector<std::string> faults;
+    std::shared_ptr<AssetTable> Templates() const { return templates_; }
+    // The template tables of this file and of the template files it includes: whoever keeps
+    // them keeps the templates alive.
+    std::vector<std::shared_ptr<const void>> Tables() const {
+        std::vector<std::shared_ptr<const void>> tables(innerTables_.begin(), innerTables_.end());
+        tables.push_back(templates_);
+        return tables;
+    }
+
+    void Fault(const std::string& path, const std::string& reason) {
+        faults.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + reason);
+    }
+    Lookup MakeLookup() const {
+        Lookup lookup;
+        lookup.registry = &registry_;
+        lookup.assets = assets_;
+        lookup.templates = templates_;
+        return lookup;
+    }
+
+    void Assets(const Json& table, const std::string& path);
+    void Templates(const Json& table, const std::string& path);
+    // Builds every description template once into a scratch scene, so that its faults are
+    // reported with the file that declares it, and instantiating it later cannot fail.
+    void CheckTemplates();
+
+private:
+    const TypeRegistry& registry_;
+    std::string file_;
+    std::shared_ptr<const SceneSettings> settings_;
+    std::shared_ptr<AssetTable> assets_;
+    std::shared_ptr<AssetTable> templates_;
+    std::vector<std::shared_ptr<TemplateSource>> sources_;
+    std::vector<std::shared_ptr<const void>> innerTables_;
+
+    bool NameFree(const std::string& name, const std::string& path) {
+        if (assets_->Find(name) || templates_->Find(name)) {
+            Fault(path, "the name \"" + name + "\" is used by another asset or template");
+            return false;
+        }
+        return true;
+    }
+};
+
+void FileRead::Assets(const Json& table, const std::string& path) {
+    if (!table.is_object()) {
+        Fault(path, "wrong value type: expected an object of named assets, got " +
+                        json_fields::Describe(table));
+        return;
+    }
+    Build build(registry_, file_, *settings_, MakeLookup());
+    for (const auto& [name, entry] : table.items()) {
+        const std::string at = Join(path, name);
+        if (!NameFree(name, at))
+            continue;
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            Fault(at, "wrong value type: expected {\"type\": \"Kind\", ...}, got " +
+                          json_fields::Describe(entry));
+            continue;
+        }
+        const std::string kind = entry["type"].get<std::string>();
+        const TypeInfo* type = registry_.Find(kind);
+        if (!type || type->category != TypeCategory::Asset || !type->make) {
+            Fault(Join(at, "type"), type ? "\"" + kind + "\" is not an asset kind"
+                                         : "unknown asset kind \"" + kind + "\"");
+            continue;
+        }
+        std::shared_ptr<void> asset = type->make();
+        bool ok = true;
+        for (const auto& [key, value] : entry.items()) {
+            const std::string keyPath = Join(at, key);
+            if (key == "type")
+                continue;
+            // Curves are written as their keys.
+            if (key == "keys" && type->cppType == typeid(AnimationCurve)) {
+                json_fields::Fault fault;
+                FieldValue curve;
+                if (json_fields::Read(value, FieldTraits<AnimationCurve>::Type(), nullptr,
+                                      build.Context({}, false), curve, fault)) {
+                    *static_cast<AnimationCurve*>(asset.get()) = *curve.As<AnimationCurve>();
+                } else {
+                    Fault(keyPath + fault.path, fault.reason);
+                    ok = false;
+                }
+                continue;
+            }
+            if (key != "fields" || !value.is_object()) {
+                Fault(keyPath, key == "fields"
+                                   ? "wrong value type: expected an object of field values, got " +
+                                         json_fields::Describe(value)
+                                   : "unknown asset key \"" + key + "\"");
+                ok = false;
+                continue;
+            }
+            for (const auto& [fieldName, fieldValue] : value.items()) {
+                const std::string fieldPath = Join(keyPath, fieldName);
+                const FieldInfo* field = registry_.FindField(*type, fieldName);
+                if (!field) {
+                    Fault(fieldPath, "unknown field \"" + fieldName + "\" of " + kind);
+                    ok = false;
+                    continue;
+                }
+                FieldValue current = field->get(asset.get());
+                FieldValue read;
+                json_fields::Fault fault;
+                if (!json_fields::Read(fieldValue, field->type, &current, build.Context({}, false),
+                                       read, fault) ||
+                    !field->set(asset.get(), read)) {
+                    Fault(fieldPath + fault.path,
+                          fault.reason.empty() ? "value does not fit" : fault.reason);
+                    ok = false;
+                }
+            }
+        }
+        if (ok)
+            assets_->entries.emplace_back(name, AssetValue{asset, type->cppType, name});
+    }
+}
+
+void FileRead::Templates(const Json& table, const std::string& path) {
+    if (!table.is_object()) {
+        Fault(path, "wrong value type: expected an object of named templates, got " +
+                        json_fields::Describe(table));
+        return;
+    }
+    for (const auto& [name, entry] : table.items()) {
+        const std::string at = Join(path, name);
+        if (!NameFree(name, at))
+            continue;
+        auto source = std::make_shared<TemplateSource>();
+        source->registry = &registry_;
+        source->settings = settings_;
+        if (entry.is_object() && entry.contains("file")) {
+            // A template of its own file, relative to this one.
+            if (entry.size() != 1 || !entry["file"].is_string()) {
+                Fault(at, "wrong value type: expected {\"file\": \"path\"}, got " +
+                              json_fields::Describe(entry));
+                continue;
+            }
+            const std::string file = Directory(file_) + entry["file"].get<std::string>();
+            std::string text, error;
+            Json document;
+            if (!ReadFile(file, text, error) || !Parse(text, document, error)) {
+                Fault(Join(at, "file"), file + ": " + error);
+                continue;
+            }
+            if (!document.is_object() || !document.contains("object")) {
+                Fault(Join(at, "file"), file + ": expected {\"object\": {...}}");
+                continue;
+            }
+            FileRead inner(registry_, file, settings_);
+            for (const auto& [key, value] : document.items()) {
+                if (key == "assets")
+                    inner.Assets(value, "/assets");
+                else if (key == "templates")
+                    inner.Templates(value, "/templates");
+                else if (key != "object")
+                    inner.Fault(Join("", key), "unknown template file key \"" + key + "\"");
+            }
+            inner.CheckTemplates();
+            faults.insert(faults.end(), inner.faults.begin(), inner.faults.end());
+            // The inner file's templates stay alive with the scene through its own table.
+            source->file = file;
+            source->path = "/object";
+            source->description = document["object"];
+            source->lookup = inner.MakeLookup();
+            for (auto& table : inner.Tables())
+                innerTables_.push_back(std::move(table));
+        } else {
+            source->file = file_;
+            source->path = at;
+            source->description = entry;
+            source->lookup = MakeLookup();
+        }
+        sources_.push_back(source);
+        auto tmpl = std::make_shared<Template>(name, [source](Scene& scene, std::string& error) {
+            return BuildCopy(*source, scene, error, true);
+        });
+        templates_->entries.emplace_back(name, AssetValue{tmpl, typeid(Template), name});
+    }
+}
+
+void FileRead::CheckTemplates() {
+    World& world = World::Current();
+    for (const auto& source : sources_) {
+        Scene scratch("template check", -1);
+        world.DeferActivation(true);
+        std::string error;
+        SceneObject* root = BuildCopy(*source, scratch, error, false);
+        world.DiscardDeferred(scratch);
+        world.DeferActivation(false);
+        if (!root) {
+            std::istringstream lines(error);
+            for (std::string line; std::getline(lines, line);)
+                faults.push_back(line);
+        }
+    }
+}
+
+// Settings of a scene file: layer and tag names, the collision matrix, the physics step,
+// gravity and the default trigger rule of casts.
+void ReadSettings(const Json& json, SceneSettings& settings, FileRead& read) {
+    const std::string path = "/settings";
+    if (!json.is_object()) {
+        read.Fault(path,
+                   "wrong value type: expected an object, got " + json_fields::Describe(json));
+        return;
+    }
+    json_fields::ReadContext context;
+    for (const auto& [key, value] : json.items()) {
+        const std::string at = Join(path, key);
+        if (key == "layers") {
+            if (!value.is_object()) {
+                read.Fault(at, "wrong value type: expected {\"8\": \"Ground\", ...}, got " +
+                                   json_fields::Describe(value));
+                continue;
+            }
+            for (const auto& [index, name] : value.items()) {
+                int i = -1;
+                try {
+                    std::size_t used = 0;
+                    i = std::stoi(index, &used);
+                    if (used != index.size())
+                        i = -1;
+                } catch (const std::exception&) {
+                    i = -1;
+                }
+                if (i < 0 || i > 31)
+                    read.Fault(Join(at, index), "layer index \"" + index + "\" is not in 0..31");
+                else if (!name.is_string())
+                    read.Fault(Join(at, index), "wrong value type: expected a layer name, got " +
+                                                    json_fields::Describe(name));
+                else
+                    settings.layerNames[static_cast<std::size_t>(i)] = name.get<std::string>();
+            }
+        } else if (key == "tags") {
+            if (!value.is_array()) {
+                read.Fault(at, "wrong value type: expected a list of tag names, got " +
+                                   json_fields::Describe(value));
+                continue;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                if (!value[i].is_string())
+                    read.Fault(Join(at, i), "wrong value type: expected a tag name, got " +
+                                                json_fields::Describe(value[i]));
+                else if (!settings.HasTag(value[i].get<std::string>()))
+                    settings.tags.push_back(value[i].get<std::string>());
+            }
+        } else if (key == "collisionMatrix") {
+            if (!value.is_object() || !value.contains("ignore") || value.size() != 1 ||
+                !value["ignore"].is_array()) {
+                read.Fault(at,
+                           "wrong value type: expected {\"ignore\": [[layer, layer], ...]}, "
+                           "got " +
+                               json_fields::Describe(value));
+                continue;
+            }
+            const Json& pairs = value["ignore"];
+            for (std::size_t i = 0; i < pairs.size(); ++i) {
+                const Json& pair = pairs[i];
+                int layers[2] = {-1, -1};
+                bool ok = pair.is_array() && pair.size() == 2;
+                for (std::size_t k = 0; ok && k < 2; ++k) {
+                    if (pair[k].is_string())
+                        layers[k] = settings.LayerIndex(pair[k].get<std::string>());
+                    else if (pair[k].is_number_integer())
+                        layers[k] = pair[k].get<int>();
+                    ok = layers[k] >= 0 && layers[k] <= 31;
+                }
+                if (!ok)
+                    read.Fault(
+                        Join(Join(at, "ignore"), i),
+                        "expected a pair of known layers, got " + json_fields::Describe(pair));
+                else
+                    settings.SetLayersCollide(layers[0], layers[1], false);
+            }
+        } else if (key == "physicsStep") {
+            if (!value.is_number() || !(value.get<double>() > 0.0) || value.get<double>() > 1.0)
+                read.Fault(at, "expected a step in seconds in (0, 1], got " +
+                                   json_fields::Describe(value));
+            else
+                settings.fixedDeltaTime = value.get<float>();
+        } else if (key == "gravity") {
+            FieldValue v;
+            json_fields::Fault fault;
+            if (json_fields::Read(value, FieldTraits<Vector3>::Type(), nullptr, context, v, fault))
+                settings.gravity = *v.As<Vector3>();
+            else
+                read.Fault(at + fault.path, fault.reason);
+        } else if (key == "queriesHitTriggers") {
+            if (value.is_boolean())
+                settings.queriesHitTriggers = value.get<bool>();
+            else
+                read.Fault(at, "wrong value type: expected true or false, got " +
+                                   json_fields::Describe(value));
+        } else {
+            read.Fault(at, "unknown settings key \"" + key + "\"");
+        }
+    }
+}
+
+}  // namespace
+
+bool SceneLoader::Load(Scene& scene, const std::string& path, std::string& error) const {
+    std::string text;
+    if (!ReadFile(path, text, error)) {
+        error = path + ": /: " + error;
+        return false;
+    }
+    return LoadText(scene, text, path, error);
+}
+
+bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& fileName,
+                           std::string& error) const {
+    Json document;
+    if (!Parse(text, document, error)) {
+        error = fileName + ": /: " + error;
+        return false;
+    }
+    if (!document.is_object()) {
+        error = fileName + ": /: wrong value type: expected an object, got " +
+                json_fields::Describe(document);
+        return false;
+    }
+    for (const auto& [key, value] : document.items()) {
+        (void)value;
+        if (key != "settings" && key != "assets" && key != "templates" && key != "objects") {
+            error = fileName + ": " + Join("", key) + ": unknown scene key \"" + key +
+                    "\" (settings, assets, templates, objects)";
+            return false;
+        }
+    }
+
+    // Settings first: layer and tag names are needed by everything after.
+    auto settings = std::make_shared<SceneSettings>();
+    FileRead read(registry_, fileName, settings);
+    if (document.contains("settings"))
+        ReadSettings(document["settings"], *settings, read);
+    if (document.contains("assets"))
+        read.Assets(document["assets"], "/assets");
+    if (document.contains("templates"))
+        read.Templates(document["templates"], "/templates");
+    read.CheckTemplates();
+
+    Build build(registry_, fileName, *settings, read.MakeLookup());
+    if (document.contains("objects")) {
+        const Json& objects = document["objects"];
+        if (!objects.is_array()) {
+            read.Fault("/objects", "wrong value type: expected a list of objects, got " +
+                                       json_fields::Describe(objects));
+        } else {
+            for (std::size_t i = 0; i < objects.size(); ++i)
+                build.BuildObject(scene, objects[i], Join("/objects", i), nullptr);
+            std::vector<SceneObject*> roots;
+            scene.RootObjects(roots);
+            build.ResolvePending(roots);
+        }
+    }
+    read.faults.insert(read.faults.end(), build.faults.begin(), build.faults.end());
+    if (!read.faults.empty()) {
+        error.clear();
+        for (const std::string& f : read.faults)
+            error += (error.empty() ? "" : "\n") + f;
+        return false;
+    }
+    scene.Settings() = *settings;
+    for (auto& table : read.Tables())
+        scene.KeepAlive(std::move(table));
+    return true;
+}
+
+std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
+                                                    std::string& error) const {
+    std::string name =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    if (name.ends_with(".json"))
+        name.resize(name.size() - 5);
+    const std::string text = "{\"templates\": {\"" + name + "\": {\"file\": \"" +
+                             path.substr(Directory(path).size()) + "\"}}}";
+    auto settings = std::make_shared<SceneSettings>();
+    FileRead read(registry_, Directory(path) + "(template list)", settings);
+    Json document = Json::parse(text);
+    read.Templates(document["templates"], "/templates");
+    read.CheckTemplates();
+    if (!read.faults.empty()) {
+        error.clear();
+        for (const std::string& f : read.faults)
+            error += (error.empty() ? "" : "\n") + f;
+        return nullptr;
+    }
+    // The returned template keeps the templates of its file alive.
+    auto inner = std::static_pointer_cast<Template>(read.Templates()->entries.front().second.asset);
+    auto tables = read.Tables();
+    return std::make_shared<Template>(inner->Name(),
+                                      [inner, tables](Scene& scene, std::string& message) {
+                                          return inner->BuildInto(scene, message);
+                                      });
+}
+
+bool SceneLoader::ReadBuildList(const std::string& path, std::vector<BuildEntry>& out,
+                                std::string& error) {
+    std::string text;
+    Json document;
+    if (!ReadFile(path, text, error) || !Parse(text, document, error)) {
+        error = path + ": /: " + error;
+        return false;
+    }
+    if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array()) {
+        error = path + ": /: expected {\"scenes\": [...]}";
+        return false;
+    }
+    out.clear();
+    const Json& scenes = document["scenes"];
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const Json& entry = scenes[i];
+        BuildEntry scene;
+        if (entry.is_string()) {
+            scene.path = Directory(path) + entry.get<std::string>();
+            std::string file = entry.get<std::string>();
+            file = file.substr(
+                file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+            scene.name = file.ends_with(".json") ? file.substr(0, file.size() - 5) : file;
+        } else if (entry.is_object() && entry.contains("name") && entry["name"].is_string() &&
+                   (!entry.contains("path") || entry["path"].is_string())) {
+            scene.name = entry["name"].get<std::string>();
+            if (entry.contains("path"))
+                scene.path = Directory(path) + entry["path"].get<std::string>();
+        } else {
+            error = path + ": " + Join("/scenes", i) +
+                    ": expected a scene file name or {\"name\": ..., \"path\": ...}, got " +
+                    json_fields::Describe(entry);
+            return false;
+        }
+        for (const BuildEntry& other : out) {
+            if (other.name == scene.name) {
+                error = path + ": " + Join("/scenes", i) + ": scene \"" + scene.name +
+                        "\" is listed twice";
+                return false;
+            }
+        }
+        out.push_back(std::move(scene));
+    }
+    return true;
+}
+
+bool SceneLoader::Install(SceneManager& scenes, const TypeRegistry& registry,
+                          const std::string& buildListPath, std::string& error) {
+    std::vector<BuildEntry> entries;
+    if (!buildListPath.empty() && !ReadBuildList(buildListPath, entries, error))
+        return false;
+    if (!buildListPath.empty())
+        scenes.SetBuildList(std::move(entries));
+    const TypeRegistry* reg = &registry;
+    scenes.SetFileLoader([reg](Scene& scene, const std::string& path, std::string& message) {
+        return SceneLoader(*reg).Load(scene, path, message);
+    });
+    return true;
+}
+
+}  // namespace engine

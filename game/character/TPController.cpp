@@ -1,0 +1,513 @@
+#include "game/character/TPController.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/character/INC.h"
+#include "game/character/TPCInput.h"
+
+namespace Tarnwick::Runtime {
+
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Rotation with the yaw of `yawSource` and the pitch and roll of `current`.
+Quaternion WithYawOf(const Quaternion& current, const Quaternion& yawSource) {
+    const Vector3 euler = current.EulerAngles();
+    return Quaternion::Euler(euler.x, yawSource.EulerAngles().y, euler.z);
+}
+
+}  // namespace
+
+TPController::TPController() : animatorHandler(std::make_unique<TPCAnimatorHandler>()) {}
+
+TPController::~TPController() = default;
+
+float TPController::GetMoveAmount() const {
+    return Mathf::Clamp01(std::fabs(vertical) + std::fabs(horizontal));
+}
+
+Vector3 TPController::GetVelocity() const {
+    const engine::RigidBody* body = characterRigidbody.Get();
+    return body ? body->Velocity() : Vector3::zero;
+}
+
+void TPController::SetBodyVelocity(const Vector3& value) {
+    if (engine::RigidBody* body = characterRigidbody.Get())
+        body->SetVelocity(value);
+}
+
+// --- Engine hooks -------------------------------------------------------------------------------
+
+void TPController::OnCreate() {
+    engine::SceneObject& object = GetSceneObject();
+    animator.Reset(object.GetComponent<engine::Animator>());
+    characterRigidbody.Reset(object.GetComponent<engine::RigidBody>());
+    capsuleCollider.Reset(object.GetComponent<engine::CapsuleCollider>());
+    if (animatorHandler)
+        animatorHandler->Initialize(animator.Get(), &GetTransform(), this);
+    if (const engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
+        colliderHeight = capsule->Height();
+        wasColliderCenter = capsule->Center().y;
+    }
+    CreatePhysicMaterial();
+}
+
+void TPController::OnFrame() {
+    ReadInput();
+    CheckGround();
+    if (locomotionType == LocomotionType::Strafe)
+        StrafeMovement();
+    else if (locomotionType == LocomotionType::Free)
+        FreeMovement();
+    AirUpdate();
+    CrouchProcessing();
+    if (animatorHandler)
+        animatorHandler->Update();
+}
+
+void TPController::OnPhysicsStep() {
+    AirControlProcessing();
+}
+
+void TPController::OnAfterAnimation() {
+    if (animatorHandler)
+        animatorHandler->AnimatorMove();
+}
+
+// --- Input and locomotion -----------------------------------------------------------------------
+
+void TPController::ReadInput() {
+    vertical = TPCInput::GetAxis(INC::CHAR_VERTICAL);
+    horizontal = TPCInput::GetAxis(INC::CHAR_HORIZONTAL);
+    if (TPCInput::GetButtonDown(INC::JUMP))
+        Jump();
+}
+
+bool TPController::SprintRequest() const {
+    return GetMoveAmount() == 1.0f && TPCInput::GetButton(INC::SPRINT) && IsSprintDirection() &&
+           CrouchSprintConditions();
+}
+
+bool TPController::IsSprintDirection() const {
+    if (locomotionType == LocomotionType::Free)
+        return true;
+    switch (sprintDirection) {
+        case SprintDirection::Free:
+            return true;
+        case SprintDirection::Forward:
+            return speed > 0.0f && direction == 0.0f;
+        case SprintDirection::ForwardWithSide:
+            return speed >= 0.0f;
+    }
+    return false;
+}
+
+void TPController::StrafeMovement() {
+    const float dt = engine::Time::DeltaTime();
+    if (SprintRequest()) {
+        speed = vertical != 0.0f ? Mathf::SmoothStep(speed, 2.0f * Mathf::Sign(vertical), 8.5f * dt)
+                                 : 0.0f;
+        direction = horizontal != 0.0f
+                        ? Mathf::SmoothStep(direction, 2.0f * Mathf::Sign(horizontal), 8.5f * dt)
+                        : 0.0f;
+        isSprinting = true;
+    } else if (GetMoveAmount() > 0.0f) {
+        speed = Mathf::Clamp(vertical, -1.0f, 1.0f);
+        direction = Mathf::Clamp(horizontal, -1.0f, 1.0f);
+        isSprinting = false;
+    } else {
+        speed = 0.0f;
+        direction = 0.0f;
+        isSprinting = false;
+        return;
+    }
+    if (speed > 0.0f && OnWallStopConditions())
+        speed = 0.0f;
+}
+
+void TPController::FreeMovement() {
+    const float dt = engine::Time::DeltaTime();
+    if (SprintRequest()) {
+        speed = Mathf::SmoothStep(speed, 2.0f, 8.5f * dt);
+        isSprinting = true;
+    } else {
+        speed = GetMoveAmount();
+        isSprinting = false;
+    }
+    if (speed > 0.0f && OnWallStopConditions()) {
+        speed = 0.0f;
+        return;
+    }
+    if (speed > 0.0f && targetDirection.Magnitude() > 0.1f) {
+        engine::Transform& t = GetTransform();
+        freeRotation = Quaternion::LookRotation(targetDirection.Normalized(), t.Up());
+        if (isGrounded || airControl) {
+            const Quaternion aim = WithYawOf(t.Rotation(), freeRotation);
+            t.SetRotation(Quaternion::Lerp(t.Rotation(), aim, freeRotationSpeed * dt));
+        }
+    }
+}
+
+bool TPController::OnWallStopConditions() const {
+    if (!onWallStopProperties.CheckConditions())
+        return false;
+    const engine::CapsuleCollider* capsule = capsuleCollider.Get();
+    if (capsule == nullptr)
+        return false;
+    const engine::Transform& t = GetTransform();
+    const float h = capsule->WorldBounds().size().y;
+    const Vector3 p = t.Position();
+    const Vector3 forward = t.Forward();
+    const Vector3 lowOrigin{p.x, p.y + 0.5f * h, p.z};
+    const Vector3 highOrigin{p.x, p.y + h, p.z};
+    const float range = onWallStopProperties.GetCheckRange();
+    const std::uint32_t mask = onWallStopProperties.GetWallLayer().value;
+
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(lowOrigin, forward, hit, range, mask,
+                                  engine::QueryTriggerInteraction::Ignore) &&
+        !engine::Physics::Raycast(highOrigin, forward, hit, range, mask,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return false;
+    const Vector3 v = hit.point - lowOrigin;
+    const Vector3 r = Vector3::Reflect(v, hit.normal);
+    const float a = Vector3::Angle(v, Vector3{r.x, 0.0f, r.z});
+    return onWallStopProperties.CheckAngle(std::fabs(a - 180.0f));
+}
+
+void TPController::ControlSpeed(float value) {
+    engine::RigidBody* body = characterRigidbody.Get();
+    if (body == nullptr)
+        return;
+    velocity = value;
+    const float f = value > 0.0f ? value : 1.0f;
+    const float dt = engine::Time::DeltaTime();
+    const Vector3 current = body->Velocity();
+    Vector3 target;
+    if (rootMotion) {
+        // The root displacement becomes a velocity over this frame; a frame without time has
+        // no velocity to give.
+        if (dt <= 0.0f || animator.Get() == nullptr)
+            return;
+        const Vector3 d = animator->deltaPosition();
+        target = {d.x * f / dt, current.y, d.z * f / dt};
+    } else if (locomotionType == LocomotionType::Strafe) {
+        const Vector3 w = Vector3::ClampMagnitude(
+                              GetTransform().TransformDirection({direction, 0.0f, speed}), 1.0f) *
+                          f;
+        target = {w.x, current.y, w.z};
+    } else if (locomotionType == LocomotionType::Free) {
+        const float s = Mathf::Clamp(speed, 0.0f, 1.0f);
+        const Vector3 forward = GetTransform().Forward();
+        const Vector3 w = Vector3::ClampMagnitude(
+                              {forward.x * s * value, current.y, forward.z * s * value}, 1.0f) *
+                          f;
+        body->SetVelocity(w);
+        target = w;
+    } else {
+        return;
+    }
+    const Vector3 now = body->Velocity();
+    body->SetVelocity(now + (target - now) * Mathf::Clamp01(20.0f * dt));
+}
+
+void TPController::UpdateTargetDirection(engine::Transform* referenceTransform) {
+    if (referenceTransform == nullptr) {
+        if (!keepDirection)
+            targetDirection = {horizontal, 0.0f, vertical};
+        return;
+    }
+    Vector3 fwd = referenceTransform->Forward();
+    fwd.y = 0.0f;
+    const Vector3 rgt = referenceTransform->Right();
+    targetDirection = rgt * horizontal + fwd * vertical;
+}
+
+void TPController::RotateWithAnotherTransform(engine::Transform* referenceTransform) {
+    if (referenceTransform == nullptr)
+        return;
+    engine::Transform& t = GetTransform();
+    const Quaternion aim = WithYawOf(t.Rotation(), referenceTransform->Rotation());
+    t.SetRotation(
+        Quaternion::Lerp(t.Rotation(), aim, strafeRotationSpeed * engine::Time::FixedDeltaTime()));
+    targetRotation = t.Rotation();
+}
+
+void TPController::RotateToTarget(engine::Transform* target) {
+    if (target == nullptr)
+        return;
+    engine::Transform& t = GetTransform();
+    const Quaternion look = Quaternion::LookRotation(target->Position() - t.Position());
+    targetRotation = WithYawOf(t.Rotation(), look);
+    t.SetRotation(Quaternion::Lerp(t.Rotation(), targetRotation,
+                                   strafeRotationSpeed * engine::Time::DeltaTime()));
+}
+
+// --- Ground -------------------------------------------------------------------------------------
+
+void TPController::CheckGround() {
+    CheckGroundDistance();
+
+    engine::RigidBody* body = characterRigidbody.Get();
+    if (engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
+        const float m = GetMoveAmount();
+        if (isGrounded && m == 0.0f)
+            capsule->SetMaterial(maxFrictionPhysics);
+        else if (isGrounded)
+            capsule->SetMaterial(frictionPhysics);
+        else
+            capsule->SetMaterial(slippyPhysics);
+    }
+    if (body == nullptr)
+        return;
+
+    Vector3 flat = body->Velocity();
+    flat.y = 0.0f;
+    const float hs = Mathf::Clamp01(Mathf::RoundHalfEven(flat.Magnitude(), 2));
+    const float checkDistance = hs > 0.25f ? groundMaxDistance : groundMinDistance;
+
+    const bool stepping = StepOffset();
+
+    const float dt = engine::Time::DeltaTime();
+    const Vector3 up = GetTransform().Up();
+    if (groundDistance <= 0.05f) {
+        isGrounded = true;
+        Sliding();
+        return;
+    }
+    if (groundDistance >= checkDistance) {
+        isGrounded = false;
+        verticalVelocity = body->Velocity().y;
+        if (!stepping && !isJumping)
+            body->SetVelocity(body->Velocity() + up * (extraGravity * dt));
+        return;
+    }
+    if (!stepping && !isJumping)
+        body->SetVelocity(body->Velocity() + up * (2.0f * extraGravity * dt));
+}
+
+void TPController::CheckGroundDistance() {
+    const engine::CapsuleCollider* capsule = capsuleCollider.Get();
+    if (capsule == nullptr)
+        return;
+    const float r = capsule->Radius();
+    const Vector3 p = GetTransform().Position();
+    float d = 10.0f;
+
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(p + Vector3::up * (0.5f * colliderHeight), Vector3::down, hit,
+                                 0.5f * colliderHeight + 2.0f, groundLayer.value)) {
+        groundHit = hit;
+        d = p.y - hit.point.y;
+    }
+    if (engine::Physics::SphereCast(p + Vector3::up * r, 0.9f * r, Vector3::down, hit, r + 2.0f,
+                                    groundLayer.value)) {
+        groundHit = hit;
+        if (d > hit.distance - 0.1f * r)
+            d = hit.distance - 0.1f * r;
+    }
+    groundDistance = Mathf::RoundHalfEven(d, 2);
+}
+
+float TPController::GroundAngle() const {
+    return Vector3::Angle(groundHit.normal, Vector3::up);
+}
+
+void TPController::Sliding() {
+    const engine::Transform& t = GetTransform();
+    float a2 = 0.0f;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(t.Position(), -t.Up(), hit, 1.0f, groundLayer.value))
+        a2 = Vector3::Angle(Vector3::up, hit.normal);
+
+    const float angle = GroundAngle();
+    const float limit = slopeLimit + 1.0f;
+    if (angle > limit && angle <= 85.0f && a2 <= 85.0f && a2 > limit && groundDistance <= 0.05f &&
+        !StepOffset()) {
+        isSliding = true;
+        isGrounded = false;
+        if (engine::RigidBody* body = characterRigidbody.Get()) {
+            Vector3 v = body->Velocity();
+            v.y = -Mathf::Clamp((angle - slopeLimit) * slidingSpeed, 0.0f, 10.0f);
+            body->SetVelocity(v);
+        }
+        return;
+    }
+    isSliding = false;
+    isGrounded = true;
+}
+
+bool TPController::StepOffset() {
+    const float m = GetMoveAmount();
+    if (std::sqrt(m) < 0.1f || !isGrounded)
+        return false;
+    const engine::CapsuleCollider* capsule = capsuleCollider.Get();
+    engine::RigidBody* body = characterRigidbody.Get();
+    if (capsule == nullptr || body == nullptr)
+        return false;
+    const engine::Transform& t = GetTransform();
+    const bool strafe = locomotionType == LocomotionType::Strafe;
+    const Vector3 u = strafe && m > 0.0f
+                          ? (t.Right() * direction + t.Forward() * speed).Normalized()
+                          : t.Forward();
+    const Vector3 p = t.Position();
+    const Vector3 origin = p + Vector3{0.0f, stepOffsetEnd, 0.0f} + u * (capsule->Radius() + 0.05f);
+
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, Vector3::down, hit, stepOffsetEnd - stepOffsetStart,
+                                  groundLayer.value))
+        return false;
+    if (!hit.collider || hit.collider->IsTrigger())
+        return false;
+    if (hit.point.y < p.y || hit.point.y > p.y + stepOffsetEnd)
+        return false;
+
+    const float k = strafe ? Mathf::Clamp01(m) : Mathf::Clamp(speed, -1.0f, 1.0f);
+    Vector3 s = hit.point - p;
+    if (!strafe)
+        s = s.Normalized();
+    body->SetVelocity(s * (stepSmooth * k * Mathf::Max(velocity, 1.0f)));
+    return true;
+}
+
+// --- Jump and air -------------------------------------------------------------------------------
+
+void TPController::Jump() {
+    if (!isGrounded || isJumping)
+        return;
+    isJumping = true;
+    jumpCounter = jumpTimer;
+    engine::Animator* a = animator.Get();
+    if (a == nullptr)
+        return;
+    if (GetVelocity().Magnitude() < 1.0f)
+        a->CrossFadeInFixedTime(JumpStateHash, 0.1f);
+    else
+        a->CrossFadeInFixedTime(JumpInMoveStateHash, 0.2f);
+}
+
+void TPController::AirUpdate() {
+    if (!isJumping)
+        return;
+    jumpCounter -= engine::Time::DeltaTime();
+    if (jumpCounter <= 0.0f) {
+        jumpCounter = 0.0f;
+        isJumping = false;
+    }
+    if (engine::RigidBody* body = characterRigidbody.Get()) {
+        Vector3 v = body->Velocity();
+        v.y = jumpHeight;
+        body->SetVelocity(v);
+    }
+}
+
+bool TPController::GetJumpFwdCondition() const {
+    const engine::CapsuleCollider* capsule = capsuleCollider.Get();
+    if (capsule == nullptr)
+        return true;
+    const engine::Transform& t = GetTransform();
+    const float height = capsule->Height();
+    const Vector3 p1 = t.Position() + capsule->Center() - Vector3::up * (height * 0.5f);
+    const Vector3 p2 = p1 + Vector3::up * height;
+    return engine::Physics::CapsuleCastAll(p1, p2, capsule->Radius() * 0.5f, t.Forward(),
+                                           jumpFwdHits, 0.6f, groundLayer.value) == 0;
+}
+
+void TPController::AirControlProcessing() {
+    if (isGrounded || !GetJumpFwdCondition())
+        return;
+    engine::RigidBody* body = characterRigidbody.Get();
+    if (body == nullptr)
+        return;
+    const engine::Transform& t = GetTransform();
+    const Vector3 forward = t.Forward();
+    const Vector3 right = t.Right();
+    Vector3 v;
+    if (airControl) {
+        v = forward * (Mathf::Clamp(speed, -1.0f, 1.0f) * airValue);
+        if (locomotionType == LocomotionType::Strafe)
+            v = v + right * (airValue * Mathf::Clamp(direction, -1.0f, 1.0f));
+    } else {
+        Vector3 w = vertical >= 0.0f ? forward : -forward;
+        if (horizontal > 0.0f)
+            w = w + right;
+        else if (horizontal < 0.0f)
+            w = w - right;
+        v = w * airValue;
+    }
+    body->SetVelocity({v.x, body->Velocity().y, v.z});
+}
+
+// --- Crouch -------------------------------------------------------------------------------------
+
+engine::Vector3 TPController::GetPlayerCenter() const {
+    const engine::CapsuleCollider* capsule = capsuleCollider.Get();
+    return capsule ? capsule->WorldBounds().center : GetTransform().Position();
+}
+
+void TPController::CrouchProcessing() {
+    engine::CapsuleCollider* capsule = capsuleCollider.Get();
+    if (TPCInput::GetButtonDown(INC::CROUCH)) {
+        if (!isCrouching) {
+            isCrouching = true;
+        } else {
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(GetPlayerCenter(), Vector3::up, hit, colliderHeight,
+                                          engine::Physics::DEFAULT_RAYCAST_LAYERS))
+                isCrouching = false;
+        }
+    }
+    if (capsule == nullptr)
+        return;
+    const float targetHeight = isCrouching ? colliderHeight * crouchAmplitude : colliderHeight;
+    const float targetCenter =
+        isCrouching ? crouchAmplitude * wasColliderCenter : wasColliderCenter;
+    const float t = crouchRate * engine::Time::DeltaTime();
+    const float h0 = capsule->Height();
+    const float height = Mathf::Lerp(h0, targetHeight, t);
+    capsule->SetHeight(height);
+    capsule->SetCenter({0.0f, Mathf::Lerp(capsule->Center().y, targetCenter, t), 0.0f});
+
+    engine::Transform& transform = GetTransform();
+    Vector3 p = transform.Position();
+    p.y = Mathf::Lerp(p.y, p.y + (height - h0) * 0.5f, t);
+    transform.SetPosition(p);
+}
+
+// --- Materials and switching --------------------------------------------------------------------
+
+void TPController::CreatePhysicMaterial() {
+    auto make = [](std::string_view name, float friction, engine::PhysicMaterialCombine combine) {
+        auto material = std::make_shared<engine::PhysicMaterial>();
+        material->name = name;
+        material->staticFriction = friction;
+        material->dynamicFriction = friction;
+        material->frictionCombine = combine;
+        return material;
+    };
+    frictionPhysics = make(FRICTION_PHYSICS, 0.25f, engine::PhysicMaterialCombine::Multiply);
+    maxFrictionPhysics = make(MAX_FRICTION_PHYSICS, 1.0f, engine::PhysicMaterialCombine::Maximum);
+    slippyPhysics = make(SLIPPY_PHYSICS, 0.0f, engine::PhysicMaterialCombine::Minimum);
+}
+
+void TPController::Enabled(bool enabled) {
+    SetEnabled(enabled);
+    if (engine::RigidBody* body = characterRigidbody.Get()) {
+        if (!enabled)
+            body->SetVelocity(Vector3::zero);
+        body->SetIsKinematic(!enabled);
+    }
+    if (!enabled && animatorHandler)
+        animatorHandler->ResetParameters();
+}
+
+}  // namespace Tarnwick::Runtime

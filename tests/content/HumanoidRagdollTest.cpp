@@ -1,0 +1,119 @@
+#include "content/humanoid/HumanoidRagdoll.h"
+
+#include <gtest/gtest.h>
+
+#include "content/humanoid/HumanoidTemplate.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+
+using namespace engine;
+using content::HumanoidRagdoll;
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+struct HumanoidRagdollTest : ::testing::Test {
+    World world;
+    PhysicsSystem& physics = world.AddSystem<PhysicsSystem>();
+    AnimationSystem& animation = world.AddSystem<AnimationSystem>();
+    SceneObject& ground = MakeGround();
+    SceneObject& player = content::HumanoidTemplate::Build();
+    Animator& animator = *player.GetComponent<Animator>();
+
+    static SceneObject& MakeGround() {
+        SceneObject& g = SceneObject::Create("Ground");
+        auto& box = g.AddComponent<BoxCollider>();
+        box.SetSize({40, 1, 40});
+        box.SetCenter({0, -0.5f, 0});
+        return g;
+    }
+};
+
+}  // namespace
+
+TEST_F(HumanoidRagdollTest, CharacterBodyIsAFrozenUprightCapsule) {
+    auto* body = player.GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->Mass(), 70.0f);
+    EXPECT_FALSE(body->IsKinematic());
+    EXPECT_EQ(body->Constraints() & FREEZE_ROTATION, FREEZE_ROTATION);
+    auto* capsule = player.GetComponent<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_FLOAT_EQ(capsule->Height(), 1.8f);
+    EXPECT_FLOAT_EQ(capsule->Radius(), 0.3f);
+    EXPECT_EQ(capsule->Center(), Vector3(0, 0.9f, 0));
+    EXPECT_EQ(capsule->Direction(), 1);
+    EXPECT_FALSE(capsule->IsTrigger());
+}
+
+TEST_F(HumanoidRagdollTest, PreparedRagdollIsKinematicTriggersJoinedToParentBones) {
+    std::vector<RigidBody*> bodies;
+    player.GetComponentsInChildren<RigidBody>(bodies, true);
+    std::erase(bodies, player.GetComponent<RigidBody>());
+    EXPECT_EQ(bodies.size(), static_cast<std::size_t>(HumanoidRagdoll::BODY_COUNT));
+    float total = 0.0f;
+    for (RigidBody* b : bodies) {
+        SCOPED_TRACE(b->GetSceneObject().Name());
+        total += b->Mass();
+        EXPECT_TRUE(b->IsKinematic());
+        std::vector<Collider*> colliders;
+        b->GetSceneObject().GetComponents<Collider>(colliders);
+        ASSERT_EQ(colliders.size(), 1u);
+        EXPECT_TRUE(colliders[0]->IsTrigger());
+    }
+    EXPECT_NEAR(total, 70.0f, 1e-3f);
+    for (const auto& part : HumanoidRagdoll::Layout()) {
+        SceneObject& bone = animator.GetBoneTransform(part.bone)->GetSceneObject();
+        SCOPED_TRACE(bone.Name());
+        auto* joint = bone.GetComponent<CharacterJoint>();
+        if (part.parent == HumanBodyBones::LastBone) {
+            EXPECT_EQ(joint, nullptr);  // the hips hang from nothing
+            continue;
+        }
+        ASSERT_NE(joint, nullptr);
+        RigidBody* parentBody =
+            animator.GetBoneTransform(part.parent)->GetSceneObject().GetComponent<RigidBody>();
+        EXPECT_EQ(joint->ConnectedBody(), parentBody);
+        EXPECT_LT(joint->LowTwistLimit().limit, joint->HighTwistLimit().limit);
+        EXPECT_GE(joint->LowTwistLimit().limit, -177.0f);
+        EXPECT_LE(joint->HighTwistLimit().limit, 177.0f);
+        for (float swing : {joint->Swing1Limit().limit, joint->Swing2Limit().limit}) {
+            EXPECT_GE(swing, 0.0f);
+            EXPECT_LE(swing, 177.0f);
+        }
+    }
+    // Knees fold backwards only, hips and elbows forwards.
+    const auto& layout = HumanoidRagdoll::Layout();
+    for (const auto& part : layout) {
+        if (part.bone == HumanBodyBones::LeftLowerLeg) {
+            EXPECT_GT(part.highTwist, 90.0f);
+        }
+        if (part.bone == HumanBodyBones::LeftUpperLeg ||
+            part.bone == HumanBodyBones::LeftLowerArm) {
+            EXPECT_LT(part.lowTwist, -90.0f);
+        }
+    }
+}
+
+TEST_F(HumanoidRagdollTest, KinematicBodiesFollowTheAnimatedBones) {
+    const int speed = Animator::StringToHash("Speed");
+    for (int i = 0; i < 90; ++i) {
+        animator.SetFloat(speed, 0.5f, 0.1f, DT);
+        world.Step(DT);
+    }
+    for (const auto& part : HumanoidRagdoll::Layout()) {
+        Transform* bone = animator.GetBoneTransform(part.bone);
+        auto* body = bone->GetSceneObject().GetComponent<RigidBody>();
+        SCOPED_TRACE(bone->GetSceneObject().Name());
+        // One physics step behind the pose at most: within a walking step's travel.
+        EXPECT_LT(Vector3::Distance(body->Position(), bone->Position()), 0.15f);
+    }
+}
