@@ -1,8 +1,10 @@
 #include "engine/app/EngineSetup.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
@@ -22,6 +24,8 @@ void AddEngineSystems(World& world, AudioOutput audio) {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
+    RegisterInputTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 }  // namespace engine
