@@ -1,10 +1,26 @@
 #include "engine/physics/bullet/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace engine::detail {
 
@@ -23,58 +39,1073 @@ void ReportRejected(const Component& component, const char* type, const char* wh
                     "\"; the value is rejected");
 }
 
-Pose BodyPose(const BodyState&) {
-    return {};
-}
-float HingeAngle(const JointState&) {
-    return 0;
-}
-float HingeSpeed(const JointState&) {
-    return 0;
+namespace {
+
+// A body further than this from the origin (metres) has left the playable space.
+constexpr float MAX_COORDINATE = 1.0e6f;
+// A new contact needs the surfaces this close (m); an existing one lasts while within the
+// larger distance, so that resting bodies do not flicker between enter and exit.
+constexpr float CONTACT_ENTER_DISTANCE = 0.001f;
+constexpr float CONTACT_KEEP_DISTANCE = 0.02f;
+// Sliding speed (m/s) above which dynamic friction replaces static friction.
+constexpr float STATIC_FRICTION_SPEED = 0.05f;
+
+// A capsule whose size can change in place: the crouching character resizes it every frame.
+class ResizableCapsule : public btCapsuleShape {
+public:
+    ResizableCapsule(int axis, float radius, float halfHeight) {
+        m_upAxis = axis;
+        Resize(radius, halfHeight);
+    }
+    void Resize(float radius, float halfHeight) {
+        btVector3 dims(radius, radius, radius);
+        dims[m_upAxis] = halfHeight;
+        m_implicitShapeDimensions = dims;
+        m_collisionMargin = radius;
+    }
+    int Axis() const { return m_upAxis; }
+};
+
+std::uint64_t ChainHash(const Transform* t, const Transform* stop = nullptr) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (; t != nullptr && t != stop; t = t->GetParent()) {
+        h ^= reinterpret_cast<std::uintptr_t>(t) + t->Version() * 0x9e3779b97f4a7c15ull;
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
-PhysicsWorld::PhysicsWorld() {}
-PhysicsWorld::~PhysicsWorld() {}
-void PhysicsWorld::AddBody(RigidBody&) {}
-void PhysicsWorld::RemoveBody(RigidBody&) {}
-void PhysicsWorld::BodyMassChanged(BodyState&) {}
-void PhysicsWorld::BodySettingsChanged(BodyState&) {}
-void PhysicsWorld::BodyKinematicChanged(BodyState&) {}
-void PhysicsWorld::TeleportBody(BodyState&, const Pose&) {}
-void PhysicsWorld::AddCollider(Collider&) {}
-void PhysicsWorld::RemoveCollider(Collider&) {}
-void PhysicsWorld::ColliderShapeChanged(ColliderState&) {}
-void PhysicsWorld::ColliderTriggerChanged(Collider&) {}
-void PhysicsWorld::AddJoint(Joint&) {}
-void PhysicsWorld::RemoveJoint(Joint&) {}
-void PhysicsWorld::AddWheel(WheelCollider&) {}
-void PhysicsWorld::RemoveWheel(WheelCollider&) {}
-void PhysicsWorld::Flush() {}
-void PhysicsWorld::Step(float, double) {}
-void PhysicsWorld::UpdateInterpolation(double, float) {}
-bool PhysicsWorld::RayNearest(const Vector3&, const Vector3&, float, std::uint32_t, bool,
-                              RaycastHit*, const BodyState*) {
-    return false;
+Pose TransformPose(const Transform& t) {
+    return {t.Position(), t.Rotation()};
 }
-int PhysicsWorld::RayAll(const Vector3&, const Vector3&, float, std::uint32_t, bool,
-                         std::vector<RaycastHit>&) {
-    return 0;
+
+btTransform ComTransform(const Pose& pose, const Vector3& com) {
+    return btTransform(ToBt(pose.rotation), ToBt(pose.position + pose.rotation * com));
 }
-bool PhysicsWorld::Sweep(const btConvexShape&, const btTransform&, const Vector3&, float,
-                         std::uint32_t, bool, RaycastHit*, std::vector<RaycastHit>*,
-                         const Vector3&) {
-    return false;
+
+const PhysicMaterial& MaterialOf(const ColliderState* c) {
+    if (c != nullptr && c->collider->SharedMaterial())
+        return *c->collider->SharedMaterial();
+    return PhysicMaterial::Default();
 }
-int PhysicsWorld::Overlap(const btCollisionShape&, const btTransform&, std::uint32_t, bool,
-                          std::vector<Collider*>&) {
-    return 0;
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.GetParent(); p != nullptr; p = p->GetParent())
+        ++d;
+    return d;
 }
-bool PhysicsWorld::RayAgainst(const ColliderState&, const Vector3&, const Vector3&, float,
-                              RaycastHit&) {
-    return false;
+
+float ShapeVolume(const ColliderState& c) {
+    btVector3 lo, hi;
+    c.shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 d = hi - lo;
+    switch (c.collider->Shape()) {
+        case ColliderShape::Sphere: {
+            const float r = 0.5f * d.x();
+            return 4.18879f * r * r * r;
+        }
+        case ColliderShape::Capsule: {
+            const auto* cap = static_cast<const btCapsuleShape*>(c.shape.get());
+            const float r = cap->getRadius();
+            return 4.18879f * r * r * r + 3.14159f * r * r * 2.0f * cap->getHalfHeight();
+        }
+        default:
+            return std::max(d.x() * d.y() * d.z(), 1e-9f);
+    }
 }
-bool PhysicsWorld::HitTriggers(QueryTriggerInteraction) const {
-    return false;
+
+// Material combine for every contact point: knows the child collider of compound bodies,
+// which the per-object friction of the simulation cannot.
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                  const btCollisionObjectWrapper* w1, int, int index1) {
+    const ColliderState* a =
+        PhysicsWorld::ResolveCollider(w0->getCollisionObject(), w0->getCollisionShape(), index0);
+    const ColliderState* b =
+        PhysicsWorld::ResolveCollider(w1->getCollisionObject(), w1->getCollisionShape(), index1);
+    const PhysicMaterial& ma = MaterialOf(a);
+    const PhysicMaterial& mb = MaterialOf(b);
+    auto velocityAt = [](const btCollisionObject* o, const btVector3& p) {
+        const btRigidBody* rb = btRigidBody::upcast(o);
+        return rb ? rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition())
+                  : btVector3(0, 0, 0);
+    };
+    btVector3 rel = velocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
+                    velocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
+    rel -= cp.m_normalWorldOnB * rel.dot(cp.m_normalWorldOnB);
+    const bool sliding = rel.length2() > STATIC_FRICTION_SPEED * STATIC_FRICTION_SPEED;
+    const float fa = sliding ? ma.dynamicFriction : ma.staticFriction;
+    const float fb = sliding ? mb.dynamicFriction : mb.staticFriction;
+    cp.m_combinedFriction =
+        std::max(0.0f, PhysicMaterial::Combine(fa, ma.frictionCombine, fb, mb.frictionCombine));
+    cp.m_combinedRestitution = std::clamp(
+        PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine),
+        0.0f, 1.0f);
+    return true;
+}
+
+}  // namespace
+
+// The broadphase asks this before pairing two objects.
+struct FilterCallback : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return world->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                  static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), config_.get());
+    auto filter = std::make_unique<FilterCallback>();
+    filter->world = this;
+    filter_ = std::move(filter);
+    dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dynamics_->setGravity(ToBt(gravity_));
+    gContactAddedCallback = &ContactAdded;
+    for (auto& row : layerMatrix_)
+        row = 0xffffffffu;
+    bodies_.reserve(256);
+    colliders_.reserve(512);
+    previous_.reserve(256);
+    current_.reserve(256);
+    points_.reserve(1024);
+    raw_.reserve(1024);
+    scratchPoints_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the system (world teardown order) just lose their records.
+    for (JointState* j : joints_) {
+        DropConstraint(*j);
+        j->joint->state_.reset();
+    }
+    joints_.clear();
+    for (WheelState* w : wheels_)
+        w->wheel->state_.reset();
+    wheels_.clear();
+    for (ColliderState* c : colliders_) {
+        if (c->object && c->inWorld)
+            dynamics_->removeCollisionObject(c->object.get());
+    }
+    for (BodyState* b : bodies_) {
+        if (b->inWorld)
+            dynamics_->removeRigidBody(b->rigid.get());
+        b->rigid.reset();
+    }
+    for (ColliderState* c : colliders_)
+        c->collider->state_.reset();
+    colliders_.clear();
+    for (BodyState* b : bodies_)
+        b->body->state_.reset();
+    bodies_.clear();
+    if (gContactAddedCallback == &ContactAdded)
+        gContactAddedCallback = nullptr;
+}
+
+Pose BodyPose(const BodyState& body) {
+    const btTransform& t = body.rigid->getWorldTransform();
+    const Quaternion rotation = FromBt(t.getRotation());
+    return {FromBt(t.getOrigin()) - rotation * body.com, rotation};
+}
+
+// --- membership --------------------------------------------------------------------------------
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    const auto* oa = static_cast<const ObjectOwner*>(a->getUserPointer());
+    const auto* ob = static_cast<const ObjectOwner*>(b->getUserPointer());
+    if (oa == nullptr || ob == nullptr)
+        return true;  // query probes
+    auto describe = [](const ObjectOwner* o, const BodyState*& body, bool& trigger, int& layer) {
+        if (o->kind == ObjectOwner::Kind::Body) {
+            body = o->body;
+            trigger = false;
+            layer = o->body->layer;
+            return !o->body->solids.empty();
+        }
+        body = o->collider->body;
+        trigger = o->collider->trigger;
+        layer = o->collider->layer;
+        return true;
+    };
+    const BodyState* ba = nullptr;
+    const BodyState* bb = nullptr;
+    bool ta = false, tb = false;
+    int la = 0, lb = 0;
+    if (!describe(oa, ba, ta, la) || !describe(ob, bb, tb, lb))
+        return false;
+    if (ba != nullptr && ba == bb)
+        return false;
+    if (!((layerMatrix_[la] >> lb) & 1u))
+        return false;
+    const bool dynA = ba != nullptr && !ba->kinematic;
+    const bool dynB = bb != nullptr && !bb->kinematic;
+    if (dynA || dynB)
+        return true;
+    // Neither side moves by itself: only a trigger touching something with a body reports.
+    return (ta || tb) && (ba != nullptr || bb != nullptr);
+}
+
+void PhysicsWorld::InsertObject(btCollisionObject& object, bool isBody) {
+    if (isBody)
+        dynamics_->addRigidBody(static_cast<btRigidBody*>(&object));
+    else
+        dynamics_->addCollisionObject(&object);
+}
+
+void PhysicsWorld::RemoveObject(btCollisionObject& object, bool isBody) {
+    if (isBody)
+        dynamics_->removeRigidBody(static_cast<btRigidBody*>(&object));
+    else
+        dynamics_->removeCollisionObject(&object);
+}
+
+void PhysicsWorld::QueueDirty(BodyState& body) {
+    if (!body.dirtyQueued) {
+        body.dirtyQueued = true;
+        dirtyBodies_.push_back(&body);
+    }
+}
+
+void PhysicsWorld::QueueCollider(ColliderState& c) {
+    if (!c.pending) {
+        c.pending = true;
+        pendingColliders_.push_back(&c);
+    }
+}
+
+void PhysicsWorld::AddBody(RigidBody& rb) {
+    if (rb.state_)
+        return;
+    rb.state_ = std::make_unique<BodyState>();
+    BodyState& body = *rb.state_;
+    body.body = &rb;
+    body.owner.body = &body;
+    body.compound = std::make_unique<btCompoundShape>(false, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, body.compound.get());
+    body.rigid = std::make_unique<btRigidBody>(info);
+    body.rigid->setUserPointer(&body.owner);
+    body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() |
+                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    body.activeShape = body.compound.get();
+    const Pose pose = TransformPose(rb.GetTransform());
+    body.lastPose = body.stepPose = body.prevStepPose = body.lastGoodPose = pose;
+    body.poseHash = ChainHash(&rb.GetTransform());
+    body.rigid->setCenterOfMassTransform(ComTransform(pose, Vector3::zero));
+    body.rigid->setLinearVelocity(ToBt(rb.pendingVelocity_));
+    body.rigid->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+    body.depth = Depth(rb.GetTransform());
+    bodies_.push_back(&body);
+    newBodies_.push_back(&body);
+    bodiesUnsorted_ = true;
+    jointsDirty_ = true;
+    QueueDirty(body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& rb) {
+    if (!rb.state_)
+        return;
+    BodyState& body = *rb.state_;
+    for (ColliderState* c : body.solids)
+        EndContactsOf(*c);
+    for (ColliderState* c : body.triggers)
+        EndContactsOf(*c);
+    for (JointState* j : joints_) {
+        if (j->bodyA == &body || j->bodyB == &body) {
+            DropConstraint(*j);
+            j->dirty = true;
+            jointsDirty_ = true;
+        }
+    }
+    // Colliders and wheels look for another owner (a body higher up, or none) at the next flush.
+    std::vector<ColliderState*> orphans;
+    orphans.insert(orphans.end(), body.solids.begin(), body.solids.end());
+    orphans.insert(orphans.end(), body.triggers.begin(), body.triggers.end());
+    for (ColliderState* c : orphans)
+        DetachCollider(*c);
+    for (ColliderState* c : orphans)
+        QueueCollider(*c);
+    for (WheelState* w : body.wheels) {
+        w->body = nullptr;
+        w->pending = true;
+    }
+    if (body.inWorld)
+        dynamics_->removeRigidBody(body.rigid.get());
+    std::erase(bodies_, &body);
+    std::erase(dirtyBodies_, &body);
+    std::erase(newBodies_, &body);
+    rb.pendingVelocity_ = FromBt(body.rigid->getLinearVelocity());
+    rb.pendingAngularVelocity_ = FromBt(body.rigid->getAngularVelocity());
+    rb.state_.reset();
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.state_)
+        return;
+    collider.state_ = std::make_unique<ColliderState>();
+    ColliderState& c = *collider.state_;
+    c.collider = &collider;
+    c.id = nextColliderId_++;
+    c.owner.collider = &c;
+    colliders_.push_back(&c);
+    QueueCollider(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (!collider.state_)
+        return;
+    ColliderState& c = *collider.state_;
+    EndContactsOf(c);
+    DetachCollider(c);
+    std::erase(colliders_, &c);
+    std::erase(pendingColliders_, &c);
+    std::erase(dirtyShapes_, &c);
+    c.removed = true;
+    if (delivering_)
+        graveyard_.push_back(std::move(collider.state_));  // pairs still point at it
+    else
+        collider.state_.reset();
+}
+
+void PhysicsWorld::ColliderShapeChanged(ColliderState& c) {
+    if (!c.shapeDirty) {
+        c.shapeDirty = true;
+        dirtyShapes_.push_back(&c);
+    }
+}
+
+void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
+    if (!collider.state_)
+        return;
+    ColliderState& c = *collider.state_;
+    EndContactsOf(c);
+    DetachCollider(c);
+    QueueCollider(c);
+}
+
+void PhysicsWorld::DetachCollider(ColliderState& c) {
+    if (c.object && c.inWorld)
+        dynamics_->removeCollisionObject(c.object.get());
+    c.inWorld = false;
+    c.object.reset();
+    if (BodyState* body = c.body) {
+        std::erase(body->solids, &c);
+        std::erase(body->triggers, &c);
+        body->shapeDirty = true;
+        body->massDirty = true;
+        QueueDirty(*body);
+    }
+    c.body = nullptr;
+    c.childIndex = -1;
+}
+
+void PhysicsWorld::AttachCollider(ColliderState& c) {
+    Collider& collider = *c.collider;
+    BodyState* body = nullptr;
+    for (Transform* t = &collider.GetTransform(); t != nullptr; t = t->GetParent()) {
+        if (RigidBody* rb = t->GetSceneObject().GetComponent<RigidBody>(); rb && rb->state_) {
+            body = rb->state_.get();
+            break;
+        }
+    }
+    c.body = body;
+    c.trigger = collider.IsTrigger();
+    c.layer = collider.GetSceneObject().Layer();
+    if (c.shapeDirty || !c.shape)
+        BuildShape(c);
+    if (body != nullptr && !c.trigger) {
+        body->solids.push_back(&c);
+        body->shapeDirty = true;
+        body->massDirty = true;
+        QueueDirty(*body);
+        return;
+    }
+    if (body != nullptr)
+        body->triggers.push_back(&c);
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setUserPointer(&c.owner);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c.trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (body != nullptr)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    c.object->setCollisionFlags(flags);
+    if (body != nullptr)
+        c.object->setActivationState(DISABLE_DEACTIVATION);
+    c.object->setWorldTransform(ShapeWorldTransform(c));
+    c.poseHash = ChainHash(&collider.GetTransform());
+    dynamics_->addCollisionObject(c.object.get());
+    c.inWorld = true;
+}
+
+// --- shapes --------------------------------------------------------------------------------------
+
+btTransform PhysicsWorld::ShapeWorldTransform(const ColliderState& c) const {
+    const Collider& collider = *c.collider;
+    const Transform& t = collider.GetTransform();
+    Quaternion rotation = t.Rotation();
+    Vector3 origin;
+    switch (collider.Shape()) {
+        case ColliderShape::Box:
+            origin = t.TransformPoint(static_cast<const BoxCollider&>(collider).Center());
+            break;
+        case ColliderShape::Sphere:
+            origin = t.TransformPoint(static_cast<const SphereCollider&>(collider).Center());
+            break;
+        case ColliderShape::Capsule:
+            origin = t.TransformPoint(static_cast<const CapsuleCollider&>(collider).Center());
+            break;
+        case ColliderShape::Mesh:
+            origin = t.Position();
+            break;
+        case ColliderShape::Terrain: {
+            const auto& terrain = static_cast<const TerrainCollider&>(collider);
+            float lo = 0, hi = 0;
+            if (!c.heights.empty()) {
+                lo = *std::min_element(c.heights.begin(), c.heights.end());
+                hi = *std::max_element(c.heights.begin(), c.heights.end());
+            }
+            const Vector3 size = terrain.Size();
+            origin =
+                t.Position() + rotation * Vector3{size.x * 0.5f, 0.5f * (lo + hi), size.z * 0.5f};
+            break;
+        }
+    }
+    return btTransform(ToBt(rotation), ToBt(origin));
+}
+
+void PhysicsWorld::ShapeResized(ColliderState& c) {
+    if (c.body != nullptr) {
+        c.body->shapeDirty = true;
+        c.body->massDirty = true;
+        QueueDirty(*c.body);
+    } else if (c.object && c.inWorld) {
+        dynamics_->updateSingleAabb(c.object.get());
+    }
+}
+
+void PhysicsWorld::BuildShape(ColliderState& c) {
+    Collider& collider = *c.collider;
+    const Vector3 s = collider.GetTransform().LossyScale();
+    const Vector3 scale{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    const float maxScale = std::max(scale.x, std::max(scale.y, scale.z));
+    c.shapeDirty = false;
+    c.concave = false;
+    std::unique_ptr<btCollisionShape> shape;
+    switch (collider.Shape()) {
+        case ColliderShape::Box: {
+            const Vector3 half =
+                Vector3::Scale(static_cast<BoxCollider&>(collider).Size(), scale) * 0.5f;
+            shape = std::make_unique<btBoxShape>(ToBt(Vector3::Max(half, Vector3::one * 1e-4f)));
+            break;
+        }
+        case ColliderShape::Sphere: {
+            const float r =
+                std::max(static_cast<SphereCollider&>(collider).Radius() * maxScale, 1e-4f);
+            if (c.shape && c.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                static_cast<btSphereShape*>(c.shape.get())->setUnscaledRadius(r);
+                ShapeResized(c);
+                return;
+            }
+            shape = std::make_unique<btSphereShape>(r);
+            break;
+        }
+        case ColliderShape::Capsule: {
+            const auto& cap = static_cast<CapsuleCollider&>(collider);
+            const int axis = cap.Direction();
+            const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float r = std::max(cap.Radius() * radial, 1e-4f);
+            const float half = std::max(0.0f, 0.5f * cap.Height() * scale[axis] - r);
+            if (c.shape && c.shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                static_cast<ResizableCapsule*>(c.shape.get())->Axis() == axis) {
+                static_cast<ResizableCapsule*>(c.shape.get())->Resize(r, half);
+                ShapeResized(c);
+                return;
+            }
+            shape = std::make_unique<ResizableCapsule>(axis, r, half);
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const auto& mesh = static_cast<MeshCollider&>(collider);
+            const bool dynamic = c.body != nullptr && !c.body->body->IsKinematic();
+            if (mesh.Vertices().empty() || mesh.Indices().empty()) {
+                shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            if (mesh.Convex() || dynamic) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (const Vector3& v : mesh.Vertices())
+                    hull->addPoint(ToBt(Vector3::Scale(v, s)), false);
+                hull->recalcLocalAabb();
+                shape = std::move(hull);
+                break;
+            }
+            c.meshVertices.clear();
+            for (const Vector3& v : mesh.Vertices()) {
+                c.meshVertices.push_back(v.x);
+                c.meshVertices.push_back(v.y);
+                c.meshVertices.push_back(v.z);
+            }
+            c.meshIndices.assign(mesh.Indices().begin(), mesh.Indices().end());
+            c.meshData = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh.Vertices().size()),
+                c.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            auto tri = std::make_unique<btBvhTriangleMeshShape>(c.meshData.get(), true);
+            tri->setLocalScaling(ToBt(s));
+            shape = std::move(tri);
+            c.concave = true;
+            break;
+        }
+        case ColliderShape::Terrain: {
+            const auto& terrain = static_cast<TerrainCollider&>(collider);
+            if (terrain.ResolutionX() < 2) {
+                shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            c.heights.resize(terrain.Heights().size());
+            for (std::size_t i = 0; i < c.heights.size(); ++i)
+                c.heights[i] = terrain.Heights()[i] * terrain.Size().y;
+            const float lo = *std::min_element(c.heights.begin(), c.heights.end());
+            const float hi =
+                std::max(*std::max_element(c.heights.begin(), c.heights.end()), lo + 1e-3f);
+            auto field = std::make_unique<btHeightfieldTerrainShape>(
+                terrain.ResolutionX(), terrain.ResolutionZ(), c.heights.data(), lo, hi, 1, false);
+            field->setLocalScaling(
+                btVector3(terrain.Size().x / static_cast<float>(terrain.ResolutionX() - 1), 1.0f,
+                          terrain.Size().z / static_cast<float>(terrain.ResolutionZ() - 1)));
+            shape = std::move(field);
+            c.concave = true;
+            break;
+        }
+    }
+    shape->setUserPointer(&c);
+    // Swap the shape under whoever uses it.
+    if (c.object) {
+        const bool inWorld = c.inWorld;
+        if (inWorld)
+            dynamics_->removeCollisionObject(c.object.get());
+        c.object->setCollisionShape(shape.get());
+        c.shape = std::move(shape);
+        if (inWorld)
+            dynamics_->addCollisionObject(c.object.get());
+        return;
+    }
+    c.shape = std::move(shape);
+    if (c.body != nullptr) {
+        c.body->shapeDirty = true;
+        c.body->massDirty = true;
+        QueueDirty(*c.body);
+    }
+}
+
+// --- bodies --------------------------------------------------------------------------------------
+
+void PhysicsWorld::ApplyDamping(BodyState& body) {
+    const RigidBody& rb = *body.body;
+    // Per-second drag d shrinks velocity by 1 / (1 + d dt) per step; the simulation applies
+    // (1 - damping)^dt, so damping = 1 - (1 + d dt)^(-1 / dt).
+    auto convert = [&](float drag) {
+        if (drag <= 0.0f)
+            return 0.0f;
+        const double dt = lastDt_ > 0.0f ? lastDt_ : 0.02;
+        return static_cast<float>(std::clamp(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt), 0.0, 1.0));
+    };
+    body.rigid->setDamping(convert(rb.drag_), convert(rb.angularDrag_));
+}
+
+void PhysicsWorld::BodySettingsChanged(BodyState& body) {
+    const RigidBody& rb = *body.body;
+    btRigidBody& r = *body.rigid;
+    ApplyDamping(body);
+    int flags = r.getFlags() | BT_DISABLE_WORLD_GRAVITY;
+    r.setFlags(flags);
+    r.setGravity(rb.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+    const auto c = rb.constraints_;
+    r.setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0 : 1, (c & FREEZE_POSITION_Y) ? 0 : 1,
+                                (c & FREEZE_POSITION_Z) ? 0 : 1));
+    r.setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1,
+                                 (c & FREEZE_ROTATION_Z) ? 0 : 1));
+    r.setSleepingThresholds(rb.sleepThreshold_, rb.sleepThreshold_);
+}
+
+void PhysicsWorld::BodyMassChanged(BodyState& body) {
+    body.massDirty = true;
+    QueueDirty(body);
+}
+
+void PhysicsWorld::BodyKinematicChanged(BodyState& body) {
+    body.massDirty = true;
+    body.reinsert = true;
+    // A mesh on a body that became dynamic has to be rebuilt as a hull (and back).
+    for (ColliderState* c : body.solids) {
+        if (c->collider->Shape() == ColliderShape::Mesh)
+            ColliderShapeChanged(*c);
+    }
+    QueueDirty(body);
+}
+
+void PhysicsWorld::TeleportBody(BodyState& body, const Pose& pose) {
+    const btTransform t = ComTransform(pose, body.com);
+    body.rigid->setWorldTransform(t);
+    body.rigid->setInterpolationWorldTransform(t);
+    body.rigid->activate(true);
+    if (body.inWorld)
+        dynamics_->updateSingleAabb(body.rigid.get());
+    body.lastPose = body.stepPose = body.prevStepPose = body.lastGoodPose = pose;
+    body.poseHash = ChainHash(&body.body->GetTransform());
+    body.hasMoveTarget = false;
+    for (ColliderState* c : body.triggers)
+        UpdateColliderObject(*c);
+}
+
+void PhysicsWorld::RebuildBody(BodyState& body) {
+    RigidBody& rb = *body.body;
+    btRigidBody& r = *body.rigid;
+    const Pose pose = body.inWorld ? BodyPose(body) : TransformPose(rb.GetTransform());
+    const Quaternion inverseRotation = Quaternion::Inverse(pose.rotation);
+
+    // Child poses in the object's (unscaled) frame.
+    struct Child {
+        Vector3 center;
+        Quaternion rotation;
+        float volume;
+    };
+    Child children[64];
+    const std::size_t count = std::min<std::size_t>(body.solids.size(), 64);
+    float totalVolume = 0.0f;
+    Vector3 weighted;
+    for (std::size_t i = 0; i < count; ++i) {
+        ColliderState& c = *body.solids[i];
+        if (c.shapeDirty || !c.shape)
+            BuildShape(c);
+        const btTransform w = ShapeWorldTransform(c);
+        children[i].center = inverseRotation * (FromBt(w.getOrigin()) - pose.position);
+        children[i].rotation = (inverseRotation * FromBt(w.getRotation())).Normalized();
+        children[i].volume = ShapeVolume(c);
+        totalVolume += children[i].volume;
+        weighted += children[i].center * children[i].volume;
+    }
+    const Vector3 oldCom = body.com;
+    Vector3 com = rb.centerOfMassSet_
+                      ? rb.centerOfMass_
+                      : (totalVolume > 0.0f ? weighted / totalVolume : Vector3::zero);
+
+    // Shape: the collider's own when one collider sits exactly at the centre of mass.
+    btCollisionShape* shape = body.compound.get();
+    if (count == 1 && !rb.centerOfMassSet_ && children[0].rotation == Quaternion::identity &&
+        (children[0].center - com).SqrMagnitude() < 1e-12f) {
+        shape = body.solids[0]->shape.get();
+        com = children[0].center;
+        body.solids[0]->childIndex = 0;
+    } else {
+        btCompoundShape& compound = *body.compound;
+        bool same = compound.getNumChildShapes() == static_cast<int>(count);
+        for (std::size_t i = 0; same && i < count; ++i)
+            same = compound.getChildShape(static_cast<int>(i)) == body.solids[i]->shape.get();
+        if (same) {
+            for (std::size_t i = 0; i < count; ++i) {
+                compound.updateChildTransform(
+                    static_cast<int>(i),
+                    btTransform(ToBt(children[i].rotation), ToBt(children[i].center - com)), false);
+            }
+            compound.recalculateLocalAabb();
+        } else {
+            while (compound.getNumChildShapes() > 0)
+                compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+            for (std::size_t i = 0; i < count; ++i) {
+                compound.addChildShape(
+                    btTransform(ToBt(children[i].rotation), ToBt(children[i].center - com)),
+                    body.solids[i]->shape.get());
+                body.solids[i]->childIndex = static_cast<int>(i);
+            }
+        }
+    }
+
+    // Inertia about the centre of mass, along the object's axes.
+    Vector3 inertia{1.0f, 1.0f, 1.0f};
+    if (rb.inertiaSet_) {
+        inertia = rb.inertiaTensor_;
+    } else if (count > 0) {
+        btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const float m = totalVolume > 0.0f ? rb.mass_ * children[i].volume / totalVolume
+                                               : rb.mass_ / static_cast<float>(count);
+            btVector3 local(0, 0, 0);
+            ColliderState& c = *body.solids[i];
+            if (c.concave || c.shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
+                btVector3 lo, hi;
+                c.shape->getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 d = hi - lo;
+                local = btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                  d.x() * d.x() + d.y() * d.y()) *
+                        (m / 12.0f);
+            } else {
+                c.shape->calculateLocalInertia(m, local);
+            }
+            const btMatrix3x3 rot(ToBt(children[i].rotation));
+            const btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
+            btMatrix3x3 world = rot * diag * rot.transpose();
+            const btVector3 d = ToBt(children[i].center - com);
+            const float d2 = d.length2();
+            for (int a = 0; a < 3; ++a) {
+                for (int b = 0; b < 3; ++b)
+                    world[a][b] += m * ((a == b ? d2 : 0.0f) - d[a] * d[b]);
+            }
+            sum = sum + world;
+        }
+        inertia = {sum[0][0], sum[1][1], sum[2][2]};
+    }
+    body.com = com;
+    body.inertia = inertia;
+
+    const bool kinematic = rb.isKinematic_;
+    const bool kinematicChanged = kinematic != body.kinematic;
+    body.kinematic = kinematic;
+    int flags = r.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    r.setCollisionFlags(flags);
+    if (kinematic) {
+        r.setMassProps(0.0f, btVector3(0, 0, 0));
+        r.setActivationState(DISABLE_DEACTIVATION);
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        r.setMassProps(rb.mass_, ToBt(inertia));
+        if (kinematicChanged || r.getActivationState() == DISABLE_DEACTIVATION)
+            r.forceActivationState(ACTIVE_TAG);
+        r.activate(true);
+    }
+    BodySettingsChanged(body);
+    r.updateInertiaTensor();
+
+    // Keep the object where it is; a moved centre of mass keeps the velocity of the material.
+    const btVector3 w = r.getAngularVelocity();
+    const btVector3 shift = ToBt(pose.rotation * (com - oldCom));
+    if (!kinematic && body.inWorld)
+        r.setLinearVelocity(r.getLinearVelocity() + w.cross(shift));
+    const btTransform t = ComTransform(pose, com);
+    r.setCenterOfMassTransform(t);
+
+    const bool shapeChanged = r.getCollisionShape() != shape;
+    const int layer = rb.GetSceneObject().Layer();
+    const bool needReinsert = shapeChanged || body.reinsert || layer != body.layer;
+    body.layer = layer;
+    body.reinsert = false;
+    if (body.inWorld && needReinsert) {
+        dynamics_->removeRigidBody(&r);
+        body.inWorld = false;
+    }
+    if (shapeChanged) {
+        r.setCollisionShape(shape);
+        body.activeShape = shape;
+    }
+    if (!body.inWorld) {
+        dynamics_->addRigidBody(&r);
+        body.inWorld = true;
+        BodySettingsChanged(body);  // adding resets gravity
+    }
+    dynamics_->updateSingleAabb(&r);
+    body.massDirty = false;
+    body.shapeDirty = false;
+    UpdateSprungMasses(body);
+}
+
+void PhysicsWorld::SortBodies() {
+    for (BodyState* b : bodies_)
+        b->depth = Depth(b->body->GetTransform());
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+    bodiesUnsorted_ = false;
+}
+
+// --- flush -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Flush() {
+    bool pending = !newBodies_.empty() || !pendingColliders_.empty() || !dirtyShapes_.empty() ||
+                   !dirtyBodies_.empty() || bodiesUnsorted_ || jointsDirty_;
+    for (WheelState* w : wheels_)
+        pending = pending || w->pending;
+    for (JointState* j : joints_)
+        pending = pending || j->dirty;
+    if (!pending)
+        return;
+    // New bodies take over the colliders and wheels below them.
+    if (!newBodies_.empty()) {
+        std::vector<Collider*> found;
+        std::vector<WheelCollider*> wheels;
+        for (BodyState* b : newBodies_) {
+            found.clear();
+            b->body->GetSceneObject().GetComponentsInChildren<Collider>(found, false);
+            for (Collider* c : found) {
+                if (c->state_ && !c->state_->pending) {
+                    DetachCollider(*c->state_);
+                    QueueCollider(*c->state_);
+                }
+            }
+            wheels.clear();
+            b->body->GetSceneObject().GetComponentsInChildren<WheelCollider>(wheels, false);
+            for (WheelCollider* w : wheels) {
+                if (w->state_)
+                    w->state_->pending = true;
+            }
+        }
+        newBodies_.clear();
+    }
+    if (bodiesUnsorted_)
+        SortBodies();
+    // Attach waiting colliders (a collider can re-queue itself only through another change).
+    for (std::size_t i = 0; i < pendingColliders_.size(); ++i) {
+        ColliderState* c = pendingColliders_[i];
+        c->pending = false;
+        AttachCollider(*c);
+    }
+    pendingColliders_.clear();
+    for (std::size_t i = 0; i < dirtyShapes_.size(); ++i) {
+        ColliderState* c = dirtyShapes_[i];
+        if (c->shapeDirty)
+            BuildShape(*c);
+        if (c->object)
+            UpdateColliderObject(*c);
+    }
+    dirtyShapes_.clear();
+    for (WheelState* w : wheels_) {
+        if (!w->pending)
+            continue;
+        w->pending = false;
+        if (w->body)
+            std::erase(w->body->wheels, w);
+        w->body = nullptr;
+        for (Transform* t = &w->wheel->GetTransform(); t != nullptr; t = t->GetParent()) {
+            if (RigidBody* rb = t->GetSceneObject().GetComponent<RigidBody>(); rb && rb->state_) {
+                w->body = rb->state_.get();
+                w->body->wheels.push_back(w);
+                QueueDirty(*w->body);
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) {
+        BodyState* b = dirtyBodies_[i];
+        b->dirtyQueued = false;
+        RebuildBody(*b);
+    }
+    dirtyBodies_.clear();
+    jointsDirty_ = false;
+    for (JointState* j : joints_) {
+        if (j->dirty)
+            BuildJoint(*j);
+    }
+}
+
+// --- sync ------------------------------------------------------------------------------------
+
+void PhysicsWorld::UpdateColliderObject(ColliderState& c) {
+    if (!c.object)
+        return;
+    c.object->setWorldTransform(ShapeWorldTransform(c));
+    c.poseHash = ChainHash(&c.collider->GetTransform());
+    c.layer = c.collider->GetSceneObject().Layer();
+    if (c.inWorld)
+        dynamics_->updateSingleAabb(c.object.get());
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+    for (BodyState* b : bodies_) {
+        RigidBody& rb = *b->body;
+        const Transform& t = rb.GetTransform();
+        if (rb.GetSceneObject().Layer() != b->layer) {
+            b->reinsert = true;
+            QueueDirty(*b);
+        }
+        const std::uint64_t hash = ChainHash(&t);
+        if (hash != b->poseHash) {
+            const Pose pose = TransformPose(t);
+            if (!IsFinite(pose.position) || !IsFinite(pose.rotation)) {
+                DebugLog::Error("RigidBody on \"" + rb.GetSceneObject().Path() +
+                                "\": its transform was set to a non-finite pose; restored");
+                rb.GetTransform().SetPositionAndRotation(b->lastPose.position,
+                                                         b->lastPose.rotation);
+                b->poseHash = ChainHash(&t);
+            } else if (!(pose == b->lastPose)) {
+                TeleportBody(*b, pose);
+            } else {
+                b->poseHash = hash;
+            }
+        }
+        if (b->hasMoveTarget && b->kinematic) {
+            // Kinematic motion: the simulation derives the velocity from the move.
+            b->rigid->setWorldTransform(ComTransform(b->moveTarget, b->com));
+        }
+    }
+    for (ColliderState* c : colliders_) {
+        if (!c->object)
+            continue;
+        if (c->collider->GetSceneObject().Layer() != c->layer) {
+            UpdateColliderObject(*c);
+            if (c->inWorld) {
+                dynamics_->removeCollisionObject(c->object.get());
+                dynamics_->addCollisionObject(c->object.get());
+            }
+            continue;
+        }
+        if (ChainHash(&c->collider->GetTransform()) != c->poseHash)
+            UpdateColliderObject(*c);
+    }
+}
+
+void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
+    const float alpha =
+        dt > 0.0f ? std::clamp(static_cast<float>(remainingTime / dt), 0.0f, 1.0f) : 1.0f;
+    for (BodyState* b : bodies_) {
+        RigidBody& rb = *b->body;
+        btRigidBody& r = *b->rigid;
+        Transform& t = rb.GetTransform();
+        if (b->kinematic) {
+            if (b->hasMoveTarget) {
+                b->hasMoveTarget = false;
+                t.SetPositionAndRotation(b->moveTarget.position, b->moveTarget.rotation);
+                b->lastPose = TransformPose(t);
+                b->poseHash = ChainHash(&t);
+                b->stepPose = b->prevStepPose = b->lastGoodPose = b->moveTarget;
+            }
+            continue;
+        }
+        // The broadphase drops bodies whose bounds overflow: that is leaving finite space too.
+        const bool dropped = r.getActivationState() == DISABLE_SIMULATION;
+        if (!dropped && !r.isActive() && b->lastPose == b->stepPose)
+            continue;
+        Pose pose = BodyPose(*b);
+        const bool finite = IsFinite(pose.position) && IsFinite(pose.rotation) &&
+                            IsFinite(FromBt(r.getLinearVelocity())) &&
+                            IsFinite(FromBt(r.getAngularVelocity()));
+        if (dropped || !finite || std::fabs(pose.position.x) > MAX_COORDINATE ||
+            std::fabs(pose.position.y) > MAX_COORDINATE ||
+            std::fabs(pose.position.z) > MAX_COORDINATE) {
+            DebugLog::Error("RigidBody on \"" + rb.GetSceneObject().Path() +
+                            "\" left finite space; stopped at its last good pose");
+            r.setLinearVelocity(btVector3(0, 0, 0));
+            r.setAngularVelocity(btVector3(0, 0, 0));
+            r.clearForces();
+            r.forceActivationState(ACTIVE_TAG);
+            TeleportBody(*b, b->lastGoodPose);
+            t.SetPositionAndRotation(b->lastGoodPose.position, b->lastGoodPose.rotation);
+            b->lastPose = TransformPose(t);
+            b->poseHash = ChainHash(&t);
+            continue;
+        }
+        const float maxW = rb.maxAngularVelocity_;
+        const btVector3 av = r.getAngularVelocity();
+        if (av.length2() > maxW * maxW)
+            r.setAngularVelocity(av * (maxW / av.length()));
+        pose.rotation = pose.rotation.Normalized();
+        b->prevStepPose = b->stepPose;
+        b->stepPose = pose;
+        b->lastGoodPose = pose;
+        Pose shown = pose;
+        if (rb.interpolation_ == RigidbodyInterpolation::Interpolate) {
+            shown.position = Vector3::LerpUnclamped(b->prevStepPose.position, pose.position, alpha);
+            shown.rotation = Quaternion::Slerp(b->prevStepPose.rotation, pose.rotation, alpha);
+        }
+        t.SetPositionAndRotation(shown.position, shown.rotation);
+        b->lastPose = TransformPose(t);
+        b->poseHash = ChainHash(&t);
+    }
+    // Triggers riding on bodies follow them (their transforms moved with the hierarchy).
+    for (BodyState* b : bodies_) {
+        for (ColliderState* c : b->triggers)
+            UpdateColliderObject(*c);
+    }
+}
+
+void PhysicsWorld::UpdateInterpolation(double remainingTime, float fixedDelta) {
+    if (fixedDelta <= 0.0f || remainingTime + 1e-7 >= fixedDelta)
+        return;  // a step runs this frame and updates the poses itself
+    const float alpha = std::clamp(static_cast<float>(remainingTime / fixedDelta), 0.0f, 1.0f);
+    for (BodyState* b : bodies_) {
+        RigidBody& rb = *b->body;
+        if (b->kinematic || rb.interpolation_ != RigidbodyInterpolation::Interpolate)
+            continue;
+        if (ChainHash(&rb.GetTransform()) != b->poseHash)
+            continue;  // moved by the game: the next step teleports it
+        Transform& t = rb.GetTransform();
+        t.SetPositionAndRotation(
+            Vector3::LerpUnclamped(b->prevStepPose.position, b->stepPose.position, alpha),
+            Quaternion::Slerp(b->prevStepPose.rotation, b->stepPose.rotation, alpha));
+        b->lastPose = TransformPose(t);
+        b->poseHash = ChainHash(&t);
+    }
+}
+
+void PhysicsWorld::ApplySceneSettings() {
+    if (!World::HasCurrent())
+        return;
+    const SceneSettings& settings = World::Current().Scenes().ActiveScene().Settings();
+    bool matrixChanged = false;
+    for (std::size_t i = 0; i < 32; ++i) {
+        matrixChanged = matrixChanged || layerMatrix_[i] != settings.collisionMatrix[i];
+        layerMatrix_[i] = settings.collisionMatrix[i];
+    }
+    if (matrixChanged) {
+        // Pairs were filtered with the old matrix: let the broadphase find them again.
+        for (BodyState* b : bodies_) {
+            b->reinsert = true;
+            QueueDirty(*b);
+        }
+        for (ColliderState* c : colliders_) {
+            if (c->object && c->inWorld) {
+                dynamics_->removeCollisionObject(c->object.get());
+                dynamics_->addCollisionObject(c->object.get());
+            }
+        }
+    }
+    if (!(settings.gravity == gravity_) && IsFinite(settings.gravity)) {
+        gravity_ = settings.gravity;
+        dynamics_->setGravity(ToBt(gravity_));
+        for (BodyState* b : bodies_)
+            BodySettingsChanged(*b);
+    }
+}
+
+void PhysicsWorld::Step(float dt, double remainingTime) {
+    if (!(dt > 0.0f) || !std::isfinite(dt))
+        return;
+    ApplySceneSettings();
+    if (dt != lastDt_) {
+        lastDt_ = dt;
+        for (BodyState* b : bodies_)
+            ApplyDamping(*b);
+    }
+    Flush();
+    SyncFromTransforms();
+    Flush();  // layer changes found by the sync
+    for (JointState* j : joints_) {
+        if (j->settingsDirty && !j->dirty)
+            ApplyJointSettings(*j);
+    }
+    UpdateWheels(dt);
+    for (BodyState* b : bodies_) {
+        btVector3 v = b->rigid->getLinearVelocity();
+        // What the solver sees first: this step's gravity is already in the velocity.
+        if (!b->kinematic && b->body->useGravity_ && b->rigid->isActive())
+            v += b->rigid->getGravity() * dt;
+        b->preStepVelocity = FromBt(v);
+    }
+    dynamics_->stepSimulation(dt, 0, dt);
+    SyncToTransforms(remainingTime, dt);
+    GatherContacts();
+    DeliverContacts();
 }
 
 }  // namespace engine::detail

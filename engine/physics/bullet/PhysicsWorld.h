@@ -62,25 +62,26 @@ struct ObjectOwner {
 
 struct ColliderState {
     Collider* collider = nullptr;
-    std::uint32_t id = 0;  // creation order, for stable event order
+    std::uint32_t id = 0;  // creation order, for a stable event order
     struct BodyState* body = nullptr;
-    int childIndex = -1;  // in the body's compound, -1 when not in it
-    // Shape in the collider's own frame with its scale; owned here.
+    int childIndex = -1;  // in the body's compound; -1 when not in it
+    // Shape with the object's scale baked in, in the collider's shape frame.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
-    std::vector<float> heights;  // metres, terrain only (Bullet keeps a pointer)
+    std::vector<float> heights;  // terrain samples in metres (Bullet keeps a pointer)
     std::vector<int> meshIndices;
     std::vector<btScalar> meshVertices;
-    btTransform shapeOffset = btTransform::getIdentity();  // centre, and terrain's origin shift
-    // Own collision object for static and trigger colliders (null when part of a body).
+    // Own collision object for static and trigger colliders (null while part of a body).
     std::unique_ptr<btCollisionObject> object;
     ObjectOwner owner{ObjectOwner::Kind::Collider};
     std::uint64_t poseHash = 0;  // transform chain at the last sync
     bool inWorld = false;
-    bool trigger = false;  // as built
+    bool trigger = false;  // how it is built now
     int layer = 0;         // as filtered in the broadphase
-    bool registered = true;
+    bool pending = false;  // waiting in the attach list
     bool shapeDirty = true;
+    bool concave = false;  // one-sided triangles (mesh, terrain)
+    bool removed = false;  // its collider left the simulation (kept until delivery ends)
 };
 
 struct BodyState {
@@ -89,27 +90,28 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* activeShape = nullptr;
     ObjectOwner owner{ObjectOwner::Kind::Body};
-    std::vector<ColliderState*> solids;    // in the compound (or the direct shape), child order
+    std::vector<ColliderState*> solids;    // child order of the compound
     std::vector<ColliderState*> triggers;  // own objects that follow the body
     std::vector<struct WheelState*> wheels;
-    Vector3 com;               // local centre of mass in use (unscaled object frame)
-    Vector3 inertia{1, 1, 1};  // in use
+    Vector3 com;               // local centre of mass in use (object frame, unscaled)
+    Vector3 inertia{1, 1, 1};  // principal moments in use
     Pose lastPose;             // what the object's transform showed after the last sync
     std::uint64_t poseHash = 0;
-    Pose prevStepPose;  // for interpolation
+    Pose prevStepPose;  // the last two simulated poses, for interpolation
     Pose stepPose;
+    Pose lastGoodPose;
     Vector3 preStepVelocity;
-    Vector3 preStepAngularVelocity;
     bool massDirty = true;
     bool shapeDirty = true;
+    bool dirtyQueued = false;
+    bool reinsert = false;
     bool inWorld = false;
+    bool isNew = true;
     int layer = 0;
-    bool kinematic = false;  // as filtered in the broadphase
+    bool kinematic = false;  // as built
     bool hasMoveTarget = false;
     Pose moveTarget;
-    bool moveTargetRotation = false;
-    bool moveTargetPosition = false;
-    Pose lastGoodPose;
+    int depth = 0;  // in the scene hierarchy, parents first when writing poses
 };
 
 struct JointState {
@@ -117,10 +119,12 @@ struct JointState {
     std::unique_ptr<btTypedConstraint> constraint;
     BodyState* bodyA = nullptr;
     BodyState* bodyB = nullptr;
+    btTransform frameA = btTransform::getIdentity();  // built frames, before the twist offset
+    btTransform frameB = btTransform::getIdentity();
     bool dirty = true;
     bool settingsDirty = true;
-    bool inWorld = false;
-    float angleOffset = 0.0f;  // hinge: angle at the rest pose, radians
+    bool pending = false;
+    bool warned = false;
 };
 
 struct WheelState {
@@ -132,9 +136,10 @@ struct WheelState {
     float lastCompression = 0.0f;
     float sprungMass = 0.0f;
     bool grounded = false;
+    bool pending = false;
     WheelHit hit;
     Vector3 worldCenter;  // after travel
-    bool registered = true;
+    Vector3 origin;       // ray start (world)
 };
 
 // One collider pair in contact during a step.
@@ -142,17 +147,31 @@ struct ContactPair {
     ColliderState* a = nullptr;  // a->id < b->id
     ColliderState* b = nullptr;
     bool trigger = false;
+    bool entered = false;  // enter (or stay) delivered
+    bool dead = false;
     std::uint32_t firstPoint = 0;
     std::uint32_t pointCount = 0;
     Vector3 velocityA;  // pre-solve body velocities
     Vector3 velocityB;
     Vector3 impulseOnA;
+    float minDistance = 0.0f;
+};
+
+struct RawPoint {
+    ColliderState* a;
+    ColliderState* b;
+    Vector3 point;
+    Vector3 normalOnA;  // from b towards a
+    float distance;
+    float impulse;
 };
 
 class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
@@ -172,12 +191,13 @@ public:
     void AddWheel(WheelCollider& wheel);
     void RemoveWheel(WheelCollider& wheel);
 
-    // Applies pending changes (shapes, mass, topology) so that queries and reads see them.
+    // Applies pending changes (shapes, mass, membership) so that queries and reads see them.
     void Flush();
+    // One physics step; remainingTime = game time not yet covered by steps (for interpolation).
     void Step(float dt, double remainingTime);
     void UpdateInterpolation(double remainingTime, float fixedDelta);
 
-    // Queries (see Physics.h for the rules).
+    // Queries (see Physics.h for the rules). Directions are unit vectors.
     bool RayNearest(const Vector3& from, const Vector3& dir, float maxDistance, std::uint32_t mask,
                     bool hitTriggers, RaycastHit* hit, const BodyState* ignoreBody = nullptr);
     int RayAll(const Vector3& from, const Vector3& dir, float maxDistance, std::uint32_t mask,
@@ -191,16 +211,24 @@ public:
                     float maxDistance, RaycastHit& hit);
 
     bool HitTriggers(QueryTriggerInteraction rule) const;
-
+    // Whether a query with these settings may look at a collision object at all.
+    bool QueryAccepts(const btCollisionObject* object, std::uint32_t mask, bool hitTriggers,
+                      const BodyState* ignoreBody) const;
+    // Whether a found collider passes the mask (its object's layer) and trigger rule.
+    static bool ColliderAccepts(const ColliderState& collider, std::uint32_t mask,
+                                bool hitTriggers);
     // Which collider a contact or query hit belongs to.
-    ColliderState* ResolveCollider(const btCollisionObject* object, const btCollisionShape* shape,
-                                   int childIndex) const;
+    static ColliderState* ResolveCollider(const btCollisionObject* object,
+                                          const btCollisionShape* shape, int childIndex);
+    // Whether the broadphase should pair two objects (layers, triggers, body kinds).
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    // World transform of a collider's shape.
+    btTransform ShapeWorldTransform(const ColliderState& collider) const;
 
     int BodyCount() const { return static_cast<int>(bodies_.size()); }
     int ColliderCount() const { return static_cast<int>(colliders_.size()); }
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
-
-    // Layer matrix in use this step.
+    // Layer matrix row in use this step.
     std::uint32_t LayerRow(int layer) const {
         return layerMatrix_[static_cast<std::size_t>(layer)];
     }
@@ -213,44 +241,60 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<BodyState*> bodies_;
+    std::vector<BodyState*> bodies_;  // parents before children
     std::vector<ColliderState*> colliders_;
     std::vector<JointState*> joints_;
     std::vector<WheelState*> wheels_;
     std::vector<BodyState*> dirtyBodies_;
+    std::vector<BodyState*> newBodies_;
+    std::vector<ColliderState*> pendingColliders_;
+    std::vector<ColliderState*> dirtyShapes_;
     std::uint32_t nextColliderId_ = 1;
     std::uint32_t layerMatrix_[32];
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     float lastDt_ = 0.02f;
+    bool bodiesUnsorted_ = false;
+    bool jointsDirty_ = false;
 
-    // Contacts of the previous and the current step, sorted by (a, b).
+    // Contacts of the previous and the current step, sorted by collider ids.
     std::vector<ContactPair> previous_;
     std::vector<ContactPair> current_;
     std::vector<ContactPoint> points_;
     std::vector<ContactPoint> scratchPoints_;
-    struct RawPoint;
-    std::vector<RawPoint>* raw_ = nullptr;
+    std::vector<RawPoint> raw_;
     bool delivering_ = false;
-    std::vector<ContactPair> pendingExits_;
-    std::vector<const btCollisionObject*> overlapScratch_;
-    std::vector<ColliderState*> overlapColliders_;
+    std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
+    std::vector<ColliderState*> overlapScratch_;
+    std::vector<Collider*> componentScratch_;
 
-    friend struct FilterCallback;
     void InsertObject(btCollisionObject& object, bool isBody);
     void RemoveObject(btCollisionObject& object, bool isBody);
+    void CreateBody(BodyState& body);
     void RebuildBody(BodyState& body);
-    void RebuildColliderShape(ColliderState& collider);
+    void BuildShape(ColliderState& collider);
+    void ShapeResized(ColliderState& collider);
     void AttachCollider(ColliderState& collider);
     void DetachCollider(ColliderState& collider);
+    void QueueDirty(BodyState& body);
+    void QueueCollider(ColliderState& collider);
     void SyncFromTransforms();
-    void SyncToTransforms();
-    void BuildJoints();
+    void SyncToTransforms(double remainingTime, float dt);
+    void UpdateColliderObject(ColliderState& collider);
+    void BuildJoint(JointState& joint);
+    void ApplyJointSettings(JointState& joint);
+    void DropConstraint(JointState& joint);
     void UpdateWheels(float dt);
+    void UpdateSprungMasses(BodyState& body);
     void GatherContacts();
     void DeliverContacts();
     void EndContactsOf(ColliderState& collider);
-    void Deliver(const ContactPair& pair, int phase);
+    void Deliver(const ContactPair& pair, int phase, bool skipA, bool skipB);
+    void DeliverSide(ColliderState& self, ColliderState& other, int phase, bool trigger,
+                     const Collision& collision);
     void ApplySceneSettings();
+    void ApplyDamping(BodyState& body);
+    bool Listens(const ColliderState& collider) const;
+    void SortBodies();
 };
 
 // Pose of a body's object from the simulation.

@@ -1,0 +1,423 @@
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/physics/bullet/PhysicsWorld.h"
+
+// Ray, sweep and overlap queries.
+namespace engine::detail {
+
+namespace {
+
+// Overlap deeper than this (m) at the start of a sweep means the shape starts inside.
+constexpr float START_OVERLAP_DEPTH = 0.001f;
+
+bool ContainsPoint(const PhysicsWorld& world, const ColliderState& c, const btVector3& p) {
+    const btTransform t = world.ShapeWorldTransform(c);
+    const btVector3 local = t.invXform(p);
+    switch (c.shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h =
+                static_cast<const btBoxShape*>(c.shape.get())->getHalfExtentsWithMargin();
+            return std::fabs(local.x()) < h.x() && std::fabs(local.y()) < h.y() &&
+                   std::fabs(local.z()) < h.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape*>(c.shape.get())->getRadius();
+            return local.length2() < r * r;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* cap = static_cast<const btCapsuleShape*>(c.shape.get());
+            const int axis = cap->getUpAxis();
+            btVector3 q = local;
+            q[axis] = std::clamp(local[axis], -cap->getHalfHeight(), cap->getHalfHeight());
+            return (local - q).length2() < cap->getRadius() * cap->getRadius();
+        }
+        default:
+            return false;
+    }
+}
+
+void FillHit(RaycastHit& hit, ColliderState& c, const Vector3& point, const Vector3& normal,
+             float distance, int triangle) {
+    hit.point = point;
+    hit.normal = normal.Normalized();
+    hit.distance = distance;
+    hit.triangleIndex = c.concave ? triangle : -1;
+    hit.textureCoord = {};
+    if (c.collider->Shape() == ColliderShape::Terrain)
+        hit.textureCoord = static_cast<const TerrainCollider*>(c.collider)->TextureCoordAt(point);
+    hit.collider.Reset(c.collider);
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld* world;
+    std::uint32_t mask;
+    bool triggers;
+    const BodyState* ignore;
+    btVector3 from, to;
+    Vector3 dir;
+    float length;
+    // Nearest mode.
+    ColliderState* best = nullptr;
+    btVector3 bestNormal;
+    int bestTriangle = -1;
+    // All mode.
+    std::vector<RaycastHit>* all = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                   mask, triggers, ignore);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* c = PhysicsWorld::ResolveCollider(r.m_collisionObject, nullptr, index);
+        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers) ||
+            (ignore != nullptr && c->body == ignore))
+            return m_closestHitFraction;
+        btVector3 normal =
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (c->concave) {
+            // One-sided: the terrain faces up; a mesh faces where its winding says.
+            if (c->collider->Shape() == ColliderShape::Terrain && normal.y() < 0)
+                normal = -normal;
+            if (normal.dot(ToBt(dir)) > 0)
+                return m_closestHitFraction;
+        } else if (ContainsPoint(*world, *c, from)) {
+            return m_closestHitFraction;  // starts inside: passes out through it
+        }
+        if (all != nullptr) {
+            const float distance = r.m_hitFraction * length;
+            const Vector3 point = FromBt(from.lerp(to, r.m_hitFraction));
+            for (RaycastHit& h : *all) {
+                if (h.collider.Get() == c->collider) {
+                    if (distance < h.distance)
+                        FillHit(h, *c, point, FromBt(normal), distance, index);
+                    return m_closestHitFraction;
+                }
+            }
+            all->emplace_back();
+            FillHit(all->back(), *c, point, FromBt(normal), distance, index);
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction >= m_closestHitFraction && best != nullptr)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        best = c;
+        bestNormal = normal;
+        bestTriangle = index;
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld* world;
+    std::uint32_t mask;
+    bool triggers;
+    const std::vector<ColliderState*>* skip;
+    Vector3 dir;
+    float length;
+    ColliderState* best = nullptr;
+    Vector3 bestPoint, bestNormal;
+    int bestTriangle = -1;
+    std::vector<RaycastHit>* all = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                   mask, triggers, nullptr);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* c = PhysicsWorld::ResolveCollider(r.m_hitCollisionObject, nullptr, index);
+        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers))
+            return m_closestHitFraction;
+        if (std::find(skip->begin(), skip->end(), c) != skip->end())
+            return m_closestHitFraction;
+        const btVector3 n =
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Vector3 normal = FromBt(n);
+        if (Vector3::Dot(normal, dir) > 0)
+            normal = -normal;  // facing the cast
+        const float distance = r.m_hitFraction * length;
+        if (all != nullptr) {
+            for (RaycastHit& h : *all) {
+                if (h.collider.Get() == c->collider) {
+                    if (distance < h.distance)
+                        FillHit(h, *c, FromBt(r.m_hitPointLocal), normal, distance, index);
+                    return m_closestHitFraction;
+                }
+            }
+            all->emplace_back();
+            FillHit(all->back(), *c, FromBt(r.m_hitPointLocal), normal, distance, index);
+            return m_closestHitFraction;
+        }
+        if (best != nullptr && r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        best = c;
+        bestPoint = FromBt(r.m_hitPointLocal);
+        bestNormal = normal;
+        bestTriangle = index;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld* world;
+    const btCollisionObject* probe;
+    std::uint32_t mask;
+    bool triggers;
+    float maxDistance;
+    std::vector<ColliderState*>* found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                   mask, triggers, nullptr);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+        const int index = firstIsProbe ? i1 : i0;
+        if (cp.getDistance() > maxDistance)
+            return 0;
+        ColliderState* c = PhysicsWorld::ResolveCollider(other->getCollisionObject(),
+                                                         other->getCollisionShape(), index);
+        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers))
+            return 0;
+        if (std::find(found->begin(), found->end(), c) == found->end())
+            found->push_back(c);
+        return 0;
+    }
+};
+
+bool HitLess(const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+}
+
+}  // namespace
+
+ColliderState* PhysicsWorld::ResolveCollider(const btCollisionObject* object,
+                                             const btCollisionShape* shape, int childIndex) {
+    if (object == nullptr)
+        return nullptr;
+    const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+    if (owner == nullptr)
+        return nullptr;
+    if (owner->kind == ObjectOwner::Kind::Collider)
+        return owner->collider;
+    BodyState* body = owner->body;
+    if (body->solids.empty())
+        return nullptr;
+    if (shape != nullptr && shape->getUserPointer() != nullptr) {
+        auto* c = static_cast<ColliderState*>(shape->getUserPointer());
+        if (c->body == body)
+            return c;
+    }
+    if (body->activeShape != body->compound.get())
+        return body->solids.front();
+    if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size()))
+        return body->solids[static_cast<std::size_t>(childIndex)];
+    return body->solids.front();
+}
+
+bool PhysicsWorld::ColliderAccepts(const ColliderState& c, std::uint32_t mask, bool hitTriggers) {
+    if (c.removed || (c.trigger && !hitTriggers))
+        return false;
+    const int layer = c.collider->GetSceneObject().Layer();
+    return (mask >> layer) & 1u;
+}
+
+bool PhysicsWorld::QueryAccepts(const btCollisionObject* object, std::uint32_t mask,
+                                bool hitTriggers, const BodyState* ignoreBody) const {
+    const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+    if (owner == nullptr)
+        return false;
+    if (owner->kind == ObjectOwner::Kind::Body)
+        return owner->body != ignoreBody && !owner->body->solids.empty();
+    const ColliderState& c = *owner->collider;
+    if (ignoreBody != nullptr && c.body == ignoreBody)
+        return false;
+    return ColliderAccepts(c, mask, hitTriggers);
+}
+
+bool PhysicsWorld::HitTriggers(QueryTriggerInteraction rule) const {
+    switch (rule) {
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
+    }
+    return World::HasCurrent() &&
+           World::Current().Scenes().ActiveScene().Settings().queriesHitTriggers;
+}
+
+bool PhysicsWorld::RayNearest(const Vector3& from, const Vector3& dir, float maxDistance,
+                              std::uint32_t mask, bool hitTriggers, RaycastHit* hit,
+                              const BodyState* ignoreBody) {
+    Flush();
+    RayCallback cb;
+    cb.world = this;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.ignore = ignoreBody;
+    cb.from = ToBt(from);
+    cb.to = ToBt(from + dir * maxDistance);
+    cb.dir = dir;
+    cb.length = maxDistance;
+    cb.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+    dynamics_->rayTest(cb.from, cb.to, cb);
+    if (cb.best == nullptr)
+        return false;
+    if (hit != nullptr) {
+        const float distance = cb.m_closestHitFraction * maxDistance;
+        FillHit(*hit, *cb.best, FromBt(cb.from.lerp(cb.to, cb.m_closestHitFraction)),
+                FromBt(cb.bestNormal), distance, cb.bestTriangle);
+    }
+    return true;
+}
+
+int PhysicsWorld::RayAll(const Vector3& from, const Vector3& dir, float maxDistance,
+                         std::uint32_t mask, bool hitTriggers, std::vector<RaycastHit>& hits) {
+    Flush();
+    hits.clear();
+    RayCallback cb;
+    cb.world = this;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.ignore = nullptr;
+    cb.from = ToBt(from);
+    cb.to = ToBt(from + dir * maxDistance);
+    cb.dir = dir;
+    cb.length = maxDistance;
+    cb.all = &hits;
+    cb.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+    dynamics_->rayTest(cb.from, cb.to, cb);
+    std::sort(hits.begin(), hits.end(), HitLess);
+    return static_cast<int>(hits.size());
+}
+
+bool PhysicsWorld::RayAgainst(const ColliderState& c, const Vector3& from, const Vector3& dir,
+                              float maxDistance, RaycastHit& hit) {
+    Flush();
+    const Vector3 unit = dir.Normalized();
+    if (unit == Vector3::zero || !(maxDistance > 0) || !IsFinite(from))
+        return false;
+    maxDistance = std::min(maxDistance, Physics::MAX_QUERY_DISTANCE);
+    RayCallback cb;
+    cb.world = this;
+    cb.mask = Physics::ALL_LAYERS;
+    cb.triggers = true;
+    cb.ignore = nullptr;
+    cb.from = ToBt(from);
+    cb.to = ToBt(from + unit * maxDistance);
+    cb.dir = unit;
+    cb.length = maxDistance;
+    cb.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+    const btCollisionObject* object =
+        c.object ? c.object.get()
+        : c.body ? static_cast<const btCollisionObject*>(c.body->rigid.get())
+                 : nullptr;
+    if (object == nullptr)
+        return false;
+    btTransform fromT(btQuaternion::getIdentity(), cb.from);
+    btTransform toT(btQuaternion::getIdentity(), cb.to);
+    btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(object),
+                                    object->getCollisionShape(), object->getWorldTransform(), cb);
+    if (cb.best != &c)
+        return false;
+    FillHit(hit, *cb.best, FromBt(cb.from.lerp(cb.to, cb.m_closestHitFraction)),
+            FromBt(cb.bestNormal), cb.m_closestHitFraction * maxDistance, cb.bestTriangle);
+    return true;
+}
+
+bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, const Vector3& dir,
+                         float maxDistance, std::uint32_t mask, bool hitTriggers,
+                         RaycastHit* nearest, std::vector<RaycastHit>* all,
+                         const Vector3& reportedStart) {
+    Flush();
+    // Colliders the shape already overlaps at the start.
+    overlapScratch_.clear();
+    {
+        btCollisionObject probe;
+        probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+        probe.setWorldTransform(start);
+        OverlapCallback cb;
+        cb.world = this;
+        cb.probe = &probe;
+        cb.mask = mask;
+        cb.triggers = hitTriggers;
+        cb.maxDistance = -START_OVERLAP_DEPTH;
+        cb.found = &overlapScratch_;
+        dynamics_->contactTest(&probe, cb);
+    }
+    if (all != nullptr) {
+        all->clear();
+        for (ColliderState* c : overlapScratch_) {
+            all->emplace_back();
+            FillHit(all->back(), *c, reportedStart, -dir, 0.0f, -1);
+        }
+    }
+    if (maxDistance <= 0.0f)
+        return all != nullptr && !all->empty();
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + ToBt(dir * maxDistance));
+    SweepCallback cb;
+    cb.world = this;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.skip = &overlapScratch_;
+    cb.dir = dir;
+    cb.length = maxDistance;
+    cb.all = all;
+    dynamics_->convexSweepTest(&shape, start, end, cb, 0.0f);
+    if (all != nullptr) {
+        std::sort(all->begin(), all->end(), HitLess);
+        return !all->empty();
+    }
+    if (cb.best == nullptr)
+        return false;
+    FillHit(*nearest, *cb.best, cb.bestPoint, cb.bestNormal, cb.m_closestHitFraction * maxDistance,
+            cb.bestTriangle);
+    return true;
+}
+
+int PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose,
+                          std::uint32_t mask, bool hitTriggers, std::vector<Collider*>& results) {
+    Flush();
+    overlapScratch_.clear();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(pose);
+    OverlapCallback cb;
+    cb.world = this;
+    cb.probe = &probe;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.maxDistance = 0.0f;
+    cb.found = &overlapScratch_;
+    dynamics_->contactTest(&probe, cb);
+    results.clear();
+    for (ColliderState* c : overlapScratch_)
+        results.push_back(c->collider);
+    return static_cast<int>(results.size());
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,139 @@
+#include "engine/physics/Collider.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/core/DebugLog.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "tests/physics/PhysicsFixture.h"
+
+using namespace engine;
+using tarnwick::test::PhysicsFixture;
+
+namespace {
+
+struct ColliderTest : PhysicsFixture {};
+
+TEST_F(ColliderTest, CapsuleRestsOnABoxAtTheRightHeight) {
+    // Box top at y = 1; a 2 m capsule with its centre 1 m above its feet comes to rest with its
+    // feet on the box.
+    auto& box = Object("Crate", {0, 0.5f, 0}).AddComponent<BoxCollider>();
+    box.SetSize({2, 1, 2});
+    auto& player = Object("Player", {0, 2.0f, 0});
+    auto& capsule = player.AddComponent<CapsuleCollider>();
+    capsule.SetHeight(2.0f);
+    capsule.SetRadius(0.3f);
+    capsule.SetCenter({0, 1.0f, 0});
+    auto& body = player.AddComponent<RigidBody>();
+    body.SetConstraints(FREEZE_ROTATION);
+    Run(2.0f);
+    EXPECT_NEAR(player.GetTransform().Position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(body.Velocity().Magnitude(), 0.0f, 0.05f);
+    EXPECT_NEAR(capsule.WorldBounds().min().y, 1.0f, 0.02f);
+    EXPECT_NEAR(capsule.WorldBounds().size().y, 2.0f, 1e-4f);
+    EXPECT_EQ(player.GetTransform().Rotation(), Quaternion::identity);
+}
+
+TEST_F(ColliderTest, CapsuleResizeAtRunTimeKeepsTheBodyMoving) {
+    Ground();
+    auto& player = Object("Player", {0, 0.0f, 0});
+    auto& capsule = player.AddComponent<CapsuleCollider>();
+    capsule.SetHeight(2.0f);
+    capsule.SetRadius(0.3f);
+    capsule.SetCenter({0, 1.0f, 0});
+    auto slippy = std::make_shared<PhysicMaterial>("Slippy");
+    slippy->staticFriction = slippy->dynamicFriction = 0.0f;
+    slippy->frictionCombine = PhysicMaterialCombine::Minimum;
+    capsule.SetSharedMaterial(slippy);
+    auto& body = player.AddComponent<RigidBody>();
+    body.SetConstraints(FREEZE_ROTATION);
+    Run(0.5f);
+    body.SetVelocity({1, 0, 0});
+    // Crouch over a few frames: the capsule shrinks, the body keeps going and stays grounded.
+    for (int i = 0; i < 10; ++i) {
+        capsule.SetHeight(2.0f - 0.07f * static_cast<float>(i + 1));
+        capsule.SetCenter({0, capsule.Height() * 0.5f, 0});
+        body.SetVelocity({1, body.Velocity().y, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(body.Velocity().x, 1.0f, 0.01f);
+    EXPECT_NEAR(capsule.WorldBounds().size().y, 1.3f, 1e-3f);
+    Run(0.5f);
+    EXPECT_NEAR(player.GetTransform().Position().y, 0.0f, 0.03f);
+    // The raycast sees the new top of the capsule.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(player.GetTransform().Position() + Vector3{0, 3, 0}, Vector3::down,
+                                 hit, 5.0f));
+    EXPECT_NEAR(hit.point.y, 1.3f, 0.02f);
+}
+
+TEST_F(ColliderTest, ChildCollidersMakeOneCompoundBody) {
+    Ground();
+    auto& root = Object("Dumbbell", {0, 2, 0});
+    auto& body = root.AddComponent<RigidBody>();
+    body.SetMass(2.0f);
+    for (float x : {-1.0f, 1.0f}) {
+        auto& end = Object(x < 0 ? "Left" : "Right", {x, 2, 0});
+        end.GetTransform().SetParent(&root.GetTransform());
+        end.AddComponent<SphereCollider>().SetRadius(0.25f);
+    }
+    Steps(1);
+    EXPECT_EQ(physics.BodyCount(), 1);
+    // Equal spheres either side: the centre of mass is in the middle.
+    EXPECT_NEAR(body.CenterOfMass().x, 0.0f, 1e-4f);
+    auto* left = root.GetTransform().Find("Left")->GetSceneObject().GetComponent<SphereCollider>();
+    EXPECT_EQ(left->AttachedRigidbody(), &body);
+    Run(2.0f);
+    // Rests on both spheres, level.
+    EXPECT_NEAR(root.GetTransform().Position().y, 0.25f, 0.02f);
+    EXPECT_NEAR(root.GetTransform().Rotation().EulerAngles().z, 0.0f, 1.0f);
+}
+
+TEST_F(ColliderTest, BoundsFollowScaleAndRotation) {
+    auto& o = Object("Box", {1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    o.GetTransform().SetLocalScale({2, 1, 1});
+    auto& box = o.AddComponent<BoxCollider>();
+    box.SetSize({1, 1, 4});
+    const Bounds b = box.WorldBounds();
+    EXPECT_NEAR(b.size().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(b.size().z, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.center.y, 2.0f, 1e-4f);
+}
+
+TEST_F(ColliderTest, NonFiniteShapeValuesAreRejected) {
+    LogCapture capture;
+    auto& o = Object("Thing", {0, 0, 0});
+    auto& box = o.AddComponent<BoxCollider>();
+    auto& sphere = o.AddComponent<SphereCollider>();
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    box.SetSize({nan, 1, 1});
+    box.SetCenter({0, inf, 0});
+    sphere.SetRadius(nan);
+    sphere.SetCenter({nan, 0, 0});
+    capsule.SetHeight(inf);
+    capsule.SetRadius(-1.0f);
+    capsule.SetCenter({0, 0, nan});
+    EXPECT_EQ(box.Size(), Vector3::one);
+    EXPECT_EQ(box.Center(), Vector3::zero);
+    EXPECT_EQ(sphere.Radius(), 0.5f);
+    EXPECT_EQ(capsule.Height(), 2.0f);
+    EXPECT_EQ(capsule.Radius(), 0.5f);
+    EXPECT_EQ(capsule.Center(), Vector3::zero);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 7u);
+    EXPECT_TRUE(capture.Contains("\"Thing\""));
+}
+
+TEST_F(ColliderTest, DisablingAColliderRemovesItFromQueries) {
+    auto& box = Ground();
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down, 10.0f));
+    box.SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down, 10.0f));
+    box.SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down, 10.0f));
+}
+
+}  // namespace
