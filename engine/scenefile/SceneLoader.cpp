@@ -296,7 +296,7 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
         if (layer.is_string())
             index = settings_.LayerIndex(layer.get<std::string>());
         else if (layer.is_number_integer())
-            index = layer.get<int>();
+            index = layer.get<long long>() <= 31 ? static_cast<int>(layer.get<long long>()) : -1;
         if (index < 0 || index > 31)
             Fault(Join(path, "layer"),
                   "unknown layer " + layer.dump() + " (a layer name or a number 0..31)");
@@ -510,9 +510,14 @@ void FileRead::Assets(const Json& table, const std::string& path) {
         }
         const std::string kind = entry["type"].get<std::string>();
         const TypeInfo* type = registry_.Find(kind);
-        if (!type || type->category != TypeCategory::Asset || !type->make) {
+        if (!type || type->category != TypeCategory::Asset) {
             Fault(Join(at, "type"), type ? "\"" + kind + "\" is not an asset kind"
                                          : "unknown asset kind \"" + kind + "\"");
+            continue;
+        }
+        if (!type->make) {
+            Fault(Join(at, "type"), "assets of kind \"" + kind +
+                                        "\" are made in code or under \"templates\", not here");
             continue;
         }
         std::shared_ptr<void> asset = type->make();
@@ -714,7 +719,9 @@ void ReadSettings(const Json& json, SceneSettings& settings, FileRead& read) {
                     if (pair[k].is_string())
                         layers[k] = settings.LayerIndex(pair[k].get<std::string>());
                     else if (pair[k].is_number_integer())
-                        layers[k] = pair[k].get<int>();
+                        layers[k] = pair[k].get<long long>() <= 31
+                                        ? static_cast<int>(pair[k].get<long long>())
+                                        : -1;
                     ok = layers[k] >= 0 && layers[k] <= 31;
                 }
                 if (!ok)
