@@ -1,9 +1,12 @@
 #include "engine/app/EngineSetup.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
 
@@ -22,6 +25,9 @@ void AddEngineSystems(World& world, AudioOutput audio) {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
+    RegisterInputTypes(registry);
+    RegisterAudioTypes(registry);
+    RegisterRenderTypes(registry);
 }
 
 }  // namespace engine
