@@ -1,6 +1,7 @@
 #include "engine/app/EngineSetup.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterInputTypes(registry);
     RegisterAudioTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterAnimationTypes(registry);
 }
 
 }  // namespace engine
