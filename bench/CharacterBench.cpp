@@ -84,7 +84,9 @@ Measurement theirs;
 
 // --- Ours ---------------------------------------------------------------------------------------
 
-void BM_TPController(benchmark::State& state) {
+// Our course and 100 characters. With `controllers` off the capsules are plain bodies pushed at
+// the same velocity each frame: what the physics scene alone costs.
+void RunOurs(benchmark::State& state, bool controllers, Measurement& out) {
     engine::World world;
     auto& input = world.AddSystem<engine::InputSystem>();
     auto& script = input.AddSource<engine::ScriptedInputSource>();
@@ -118,6 +120,7 @@ void BM_TPController(benchmark::State& state) {
     layer.AddState("Jump");
     layer.AddState("JumpMove");
 
+    std::vector<engine::RigidBody*> bodies;
     for (int i = 0; i < CHARACTERS; ++i) {
         world.DeferActivation(true);
         engine::SceneObject& player = scene.CreateObject("Player");
@@ -126,36 +129,61 @@ void BM_TPController(benchmark::State& state) {
         auto& body = player.AddComponent<engine::RigidBody>();
         body.SetMass(70.0f);
         body.SetConstraints(engine::FREEZE_ROTATION);
+        bodies.push_back(&body);
         auto& capsule = player.AddComponent<engine::CapsuleCollider>();
         capsule.SetRadius(RADIUS);
         capsule.SetHeight(HEIGHT);
         capsule.SetCenter({0, HEIGHT / 2, 0});
-        player.AddComponent<engine::Animator>().SetController(controller);
-        player.AddComponent<Tarnwick::Runtime::TPController>().SetLocomotionType(
-            Tarnwick::Runtime::LocomotionType::Free);
+        if (controllers) {
+            player.AddComponent<engine::Animator>().SetController(controller);
+            player.AddComponent<Tarnwick::Runtime::TPController>().SetLocomotionType(
+                Tarnwick::Runtime::LocomotionType::Free);
+        }
         world.DeferActivation(false);
     }
     // Full forward input at the run velocity (m = 1, no sprint).
     script.SetAxis("Vertical", 1.0f);
-    for (int i = 0; i < 30; ++i)
+    auto push = [&] {
+        if (controllers)
+            return;
+        for (engine::RigidBody* body : bodies) {
+            const Vector3 v = body->Velocity();
+            body->SetVelocity({0.0f, v.y, WALK});
+        }
+    };
+    for (int i = 0; i < 30; ++i) {
+        push();
         world.Step(FRAME);
+    }
 
     double seconds = 0.0;
     long frames = 0;
     const long allocationsBefore = tarnwick::bench::AllocationCount();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        push();
         world.Step(FRAME);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++frames;
     }
     const long allocations = tarnwick::bench::AllocationCount() - allocationsBefore;
-    ours.secondsPerCharacterFrame = seconds / (static_cast<double>(frames) * CHARACTERS);
-    state.counters["us_per_character_frame"] = ours.secondsPerCharacterFrame * 1e6;
+    out.secondsPerCharacterFrame = seconds / (static_cast<double>(frames) * CHARACTERS);
+    state.counters["us_per_character_frame"] = out.secondsPerCharacterFrame * 1e6;
     state.counters["allocations_per_frame"] =
         frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
+
+Measurement bodiesOnly;
+
+void BM_TPController(benchmark::State& state) {
+    RunOurs(state, true, ours);
+}
 BENCHMARK(BM_TPController)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
+
+void BM_BodiesWithoutController(benchmark::State& state) {
+    RunOurs(state, false, bodiesOnly);
+}
+BENCHMARK(BM_BodiesWithoutController)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 // --- Theirs -------------------------------------------------------------------------------------
 
@@ -268,6 +296,10 @@ int main(int argc, char** argv) {
             ours.secondsPerCharacterFrame * 1e6, theirs.secondsPerCharacterFrame * 1e6);
         std::printf("ratio (ours / theirs): %.3f\n",
                     ours.secondsPerCharacterFrame / theirs.secondsPerCharacterFrame);
+        if (bodiesOnly.secondsPerCharacterFrame > 0)
+            std::printf(
+                "of ours, the physics scene alone (bodies pushed, no controller): %.2f us\n",
+                bodiesOnly.secondsPerCharacterFrame * 1e6);
     }
     return 0;
 }
