@@ -166,6 +166,14 @@ void TPCamera::CameraMovement() {
     if (CullingRayCast(currentPos, oldPoints, hit, distance, cullingLayer))
         distance = Mathf::Clamp(cullingDistance, 0.0f, defaultDistance);
 
+    // The rays above aim at the near-plane corners, not at the camera's own place: at a slant,
+    // or with a boom shorter than the near-clip distance, that place can still lie on or behind
+    // what they hit. Keep the camera on the pivot's side of anything in the way.
+    if (distance > 0.0f &&
+        engine::Physics::Raycast(currentPos, camDir, hit, distance, cullingLayer.value,
+                                 engine::QueryTriggerInteraction::Ignore))
+        distance = Mathf::Max(0.0f, hit.distance - CULLING_CLEARANCE);
+
     // The view stays parallel to the pivot's forward axis, shifted sideways with the camera.
     const Vector3 lookPoint = currentPos + pivotForward * LOOK_AHEAD +
                               pivotRight * Vector3::Dot(camDir * distance, pivotRight);
