@@ -137,8 +137,8 @@ void TPCamera::CameraMovement() {
     engine::RaycastHit hit;
     if (engine::Physics::SphereCast(targetPos, checkHeightRadius, Vector3::up, hit,
                                     cullingHeight + CULLING_CLEARANCE, cullingLayer.value)) {
-        // With cullingHeight equal to height the blend has no span (and would divide by zero);
-        // both ends are the same height then anyway.
+        // With cullingHeight equal to height the blend has no span: both ends are the same
+        // height, and a hit exactly at the top would make the fraction 0/0 (NaN in the pivot).
         if (cullingHeight != height) {
             const float t = Mathf::Clamp01((hit.distance - CULLING_CLEARANCE - height) /
                                            (cullingHeight - height));
