@@ -32,5 +32,14 @@ function(tarnwick_tests)
   if(T_ENV)
     list(APPEND _env ${T_ENV})
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+  # The environment is set by a script run after discovery: handed to gtest_discover_tests as a
+  # property, a list of variables is split into separate arguments and only the first one is set.
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 TEST_LIST ${T_NAME}_TESTS
+                       PROPERTIES TIMEOUT 300)
+  set(_env_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake")
+  file(WRITE "${_env_script}"
+       "if(${T_NAME}_TESTS)\n"
+       "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT \"${_env}\")\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_env_script}")
 endfunction()

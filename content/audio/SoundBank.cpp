@@ -160,18 +160,19 @@ Samples EngineLoop(SoundSynth& s, float hz, float brightness, float seconds) {
 }
 
 Samples EngineStart(SoundSynth& s) {
-    Samples out = s.Buffer(1.6f);
-    // The starter cranks for half a second, the engine catches and revs up, then settles.
-    for (float t = 0.0f; t < 0.5f; t += 1.0f / 14.0f) {
+    // The starter cranks, the engine catches, revs once and settles at the idle's firing rate,
+    // just as the game starts the idle loop (one second after the start sound).
+    Samples out = s.Buffer(1.05f);
+    for (float t = 0.0f; t < 0.35f; t += 1.0f / 14.0f) {
         s.AddNoise(out, t, 0.05f, 1200.0f, 2.0f, 0.35f, 0.002f, 0.015f);
         s.AddTone(out, t, 0.05f, 70.0f, 60.0f, 0.3f, 0.003f, 0.02f);
     }
-    float t = 0.5f;
-    while (t < 1.55f) {
-        const float x = (t - 0.5f) / 1.05f;
+    float t = 0.35f;
+    while (t < 1.0f) {
+        const float x = (t - 0.35f) / 0.65f;
         const float hz =
             x < 0.35f ? 18.0f + 70.0f * (x / 0.35f) : 88.0f - 58.0f * ((x - 0.35f) / 0.65f);
-        Firing(s, out, t, hz, x < 0.35f ? 0.6f : 0.3f, 0.9f);
+        Firing(s, out, t, hz, x < 0.35f ? 0.6f : 0.3f, 0.9f - 0.3f * x);
         t += 1.0f / hz;
     }
     SoundSynth::Saturate(out, 1.5f);

@@ -87,7 +87,8 @@ public:
     void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
 
 private:
-    enum : std::uint8_t { HELD = 1, DOWN = 2, UP = 4, RELEASE_NEXT = 8, PRESSED_NOW = 16 };
+    // Per key and per named button: held now, went down / up this frame, release due next frame.
+    enum : std::uint8_t { HELD = 1, DOWN = 2, UP = 4, RELEASE_NEXT = 8 };
 
     struct NamedInput {
         std::string name;

@@ -162,6 +162,7 @@ struct SdlInputSource::Impl {
     std::array<bool, KEY_CODE_COUNT> padHeld{};
     std::array<float, GAMEPAD_AXIS_COUNT> padAxes{};
     bool padsReady = false;
+    bool lockWarned = false;
     int width = 1280;
     int height = 720;
     float motionX = 0.0f;
@@ -436,7 +437,13 @@ void SdlInputSource::Poll(std::vector<InputEvent>& events) {
 void SdlInputSource::ApplyCursor(CursorLockMode lockState, bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return;
-    SDL_SetRelativeMouseMode(lockState == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    const bool lock = lockState == CursorLockMode::Locked;
+    if (SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE) != 0 && lock && !impl_->lockWarned) {
+        // The cursor stays free, so the game still works; motion still turns the camera.
+        DebugLog::Warning(std::string("Input: this video driver cannot hold the cursor: ") +
+                          SDL_GetError());
+        impl_->lockWarned = true;
+    }
     if (SDL_Window* window = SDL_GetKeyboardFocus())
         SDL_SetWindowGrab(window, lockState == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -12,6 +12,7 @@
 #include "engine/audio/CaptureBackend.h"
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -257,6 +258,49 @@ TEST(AudioSystemTest, WithoutAnAudioSystemSourcesStayQuiet) {
     source.PlayOneShot(source.Clip());
     EXPECT_FALSE(source.IsPlaying());
     world.Step(FRAME);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioSystemTest, TheNullDriverOpensAsADevice) {
+    // ALSOFT_DRIVERS=null in the test environment: a device that plays into nothing.
+    LogCapture log;
+    World world;
+    AudioSystem& audio = world.AddSystem<AudioSystem>(AudioOutput::Device);
+    EXPECT_FALSE(audio.FellBackToSilence());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+    source.SetClip(Sine("tone", 440.0f, 5.0f));
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioSystemTest, SteadyFramesWithSoundsAllocateNothing) {
+    World world;
+    world.AddSystem<AudioSystem>(AudioOutput::Silent);
+    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+    source.SetClip(Sine("loop", 440.0f, 0.5f));
+    source.SetLoop(true);
+    source.SetSpatialBlend(1.0f);
+    source.Play();
+    const AudioClipRef step = Sine("step", 300.0f, 0.05f);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            if (i % 10 == 0)
+                source.PlayOneShot(step, 0.5f);
+            source.GetTransform().SetPosition(Vector3(static_cast<float>(i) * 0.01f, 0, 0));
+            world.Step(FRAME);
+        }
+    };
+    frames(60);  // warm-up
+    tarnwick::test::StartCountingAllocations();
+    frames(120);
+    EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+    EXPECT_TRUE(source.IsPlaying());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/DebugLog.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 
@@ -171,6 +173,35 @@ TEST_F(SdlInputSourceTest, GamepadsCanBePluggedInAndOut) {
     EXPECT_EQ(Input::GamepadCount(), 0);
     EXPECT_TRUE(Input::GetButtonUp("Jump"));  // what the pad held is let go
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
+TEST(SdlInputSourceCursorTest, TheCursorStateReachesTheWindow) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("cursor", 0, 0, 320, 200, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        LogCapture log;
+        InputSystem system;
+        system.AddSource<SdlInputSource>();
+        system.Update(0.1f);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+        Cursor::SetLockState(CursorLockMode::Locked);
+        Cursor::SetVisible(false);
+        system.Update(0.1f);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        // The offscreen driver has no relative mouse mode: one warning, and the game goes on.
+        EXPECT_EQ(log.Count(LogLevel::Warning), SDL_GetRelativeMouseMode() ? 0u : 1u);
+        Cursor::SetLockState(CursorLockMode::None);
+        Cursor::SetVisible(true);
+        system.Update(0.1f);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+        EXPECT_FALSE(SDL_GetRelativeMouseMode());
+        Cursor::SetLockState(CursorLockMode::Locked);
+        system.Update(0.1f);
+        EXPECT_LE(log.Count(LogLevel::Warning), 1u);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
