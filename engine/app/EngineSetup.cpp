@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
@@ -28,6 +29,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
     RegisterInputTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAnimationTypes(registry);
 }
