@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/app/Application.h"
+
 namespace engine {
+class TypeRegistry;
 class World;
-}
+}  // namespace engine
 
 // What every windowed command (play, screenshot, record, replay) does before its first frame:
 // fills the global type registry with the engine, game and content types and assets (once per
@@ -14,3 +18,16 @@ bool PrepareGame(engine::World& world, std::string& error);
 
 // The scenes folder: $TARNWICK_SCENES, else the source tree's scenes/.
 std::string ScenesFolder();
+
+// The global type registry with the engine, game and content types and assets registered (once
+// per process): what scene files, probes and the inspector name.
+engine::TypeRegistry& GameRegistry();
+
+// A window (or, with SDL_VIDEODRIVER=offscreen, an invisible GL surface) for a world made
+// elsewhere, such as the scenario runner's: adds the engine systems (silent audio unless
+// `settings.installSystems` says otherwise), the renderer and the GUI to `world`, then
+// PrepareGame. False with `error` set on failure. `app` is set as soon as the Application exists,
+// also when a later step fails: keep it until `world` is destroyed, since the world's render and
+// GUI systems free GL objects of the Application's context.
+bool OpenGameOnWorld(engine::World& world, engine::ApplicationSettings settings,
+                     std::unique_ptr<engine::Application>& app, std::string& error);

@@ -43,8 +43,16 @@ struct Application::Platform {
 
 Application::Application(ApplicationSettings settings)
     : settings_(std::move(settings)),
-      world_(std::make_unique<World>()),
+      ownedWorld_(std::make_unique<World>()),
+      world_(ownedWorld_.get()),
       platform_(std::make_unique<Platform>()) {
+    showInspector_ = settings_.showInspector;
+    showFrameTimes_ = settings_.showFrameTimes;
+    fullscreen_ = settings_.fullscreen;
+}
+
+Application::Application(ApplicationSettings settings, World& world)
+    : settings_(std::move(settings)), world_(&world), platform_(std::make_unique<Platform>()) {
     showInspector_ = settings_.showInspector;
     showFrameTimes_ = settings_.showFrameTimes;
     fullscreen_ = settings_.fullscreen;
@@ -52,7 +60,8 @@ Application::Application(ApplicationSettings settings)
 
 Application::~Application() {
     // The world's systems (GUI, renderer) free GL objects, so they go before the context.
-    world_.reset();
+    ownedWorld_.reset();
+    world_ = nullptr;
     platform_.reset();
 }
 
