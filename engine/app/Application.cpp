@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/app/PhysicsDebugLines.h"
 #include "engine/core/DebugLog.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
@@ -150,6 +151,8 @@ bool Application::Initialize(std::string& error) {
         }
     }
     render_ = &world.AddSystem<RenderSystem>(std::move(backend));
+    // F3's debug lines show the physics shapes.
+    render_->debugDrawHook = [this] { DrawPhysicsDebugLines(*world_); };
     gui_ = &world.AddSystem<GuiSystem>(p.window, p.context, &render_->Backend(), dpiScale);
     world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Close, timings_, &open);
 
