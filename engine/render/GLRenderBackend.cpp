@@ -956,6 +956,10 @@ void GLRenderBackend::Draw(const RenderFrame& f) {
     stats_ = stats;
 }
 
+void GLRenderBackend::Finish() {
+    glFinish();
+}
+
 bool GLRenderBackend::ReadPixels(Image& out, std::string& error) {
     if (!impl_->ready) {
         error = "the renderer is not initialised";
