@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,16 +57,7 @@ struct Lookup {
 };
 
 std::string Join(const std::string& path, std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
-    return path + "/" + escaped;
+    return path + "/" + json_fields::PointerToken(key);
 }
 std::string Join(const std::string& path, std::size_t index) {
     return path + "/" + std::to_string(index);
@@ -74,6 +66,14 @@ std::string Join(const std::string& path, std::size_t index) {
 std::string Directory(const std::string& file) {
     std::size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+// True when two paths name one file (a template file found again through "../").
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    const auto ca = std::filesystem::weakly_canonical(a, ea);
+    const auto cb = std::filesystem::weakly_canonical(b, eb);
+    return ea || eb ? a == b : ca == cb;
 }
 
 // Every fault once, in the order found.
@@ -104,7 +104,8 @@ bool Parse(std::string_view text, Json& out, std::string& error) {
     try {
         out = Json::parse(text);
         return true;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers too large for a double ("1e999").
         std::string what = e.what();
         std::size_t start = what.find("] ");
         error = "malformed JSON: " + (start == std::string::npos ? what : what.substr(start + 2));
@@ -470,6 +471,10 @@ public:
 
     void Assets(const Json& table, const std::string& path);
     void Templates(const Json& table, const std::string& path);
+    // Declares the template `name` from a template file ({"assets", "templates", "object"}).
+    // False with `error` set (the reason only) when the file cannot be read or is not one;
+    // faults inside it are faults of this read, named with that file.
+    bool TemplateFile(const std::string& name, const std::string& file, std::string& error);
     // Builds every description template once into a scratch scene, so that its faults are
     // reported with the file that declares it, and instantiating it later cannot fail.
     void CheckTemplates();
@@ -482,6 +487,9 @@ private:
     std::shared_ptr<AssetTable> templates_;
     std::vector<std::shared_ptr<TemplateSource>> sources_;
     std::vector<std::shared_ptr<const void>> innerTables_;
+    const FileRead* includer_ = nullptr;  // the file whose templates include this one
+
+    void Declare(const std::string& name, std::shared_ptr<TemplateSource> source);
 
     bool NameFree(const std::string& name, const std::string& path) {
         if (assets_->Find(name) || templates_->Find(name)) {
@@ -582,9 +590,6 @@ void FileRead::Templates(const Json& table, const std::string& path) {
         const std::string at = Join(path, name);
         if (!NameFree(name, at))
             continue;
-        auto source = std::make_shared<TemplateSource>();
-        source->registry = &registry_;
-        source->settings = settings_;
         if (entry.is_object() && entry.contains("file")) {
             // A template of its own file, relative to this one.
             if (entry.size() != 1 || !entry["file"].is_string()) {
@@ -593,46 +598,71 @@ void FileRead::Templates(const Json& table, const std::string& path) {
                 continue;
             }
             const std::string file = Directory(file_) + entry["file"].get<std::string>();
-            std::string text, error;
-            Json document;
-            if (!ReadFile(file, text, error) || !Parse(text, document, error)) {
+            std::string error;
+            if (!TemplateFile(name, file, error))
                 Fault(Join(at, "file"), file + ": " + error);
-                continue;
-            }
-            if (!document.is_object() || !document.contains("object")) {
-                Fault(Join(at, "file"), file + ": expected {\"object\": {...}}");
-                continue;
-            }
-            FileRead inner(registry_, file, settings_);
-            for (const auto& [key, value] : document.items()) {
-                if (key == "assets")
-                    inner.Assets(value, "/assets");
-                else if (key == "templates")
-                    inner.Templates(value, "/templates");
-                else if (key != "object")
-                    inner.Fault(Join("", key), "unknown template file key \"" + key + "\"");
-            }
-            inner.CheckTemplates();
-            faults.insert(faults.end(), inner.faults.begin(), inner.faults.end());
-            // The inner file's templates stay alive with the scene through its own table.
-            source->file = file;
-            source->path = "/object";
-            source->description = document["object"];
-            source->lookup = inner.MakeLookup();
-            for (auto& table : inner.Tables())
-                innerTables_.push_back(std::move(table));
-        } else {
-            source->file = file_;
-            source->path = at;
-            source->description = entry;
-            source->lookup = MakeLookup();
+            continue;
         }
-        sources_.push_back(source);
-        auto tmpl = std::make_shared<Template>(name, [source](Scene& scene, std::string& error) {
-            return BuildCopy(*source, scene, error, true);
-        });
-        templates_->entries.emplace_back(name, AssetValue{tmpl, typeid(Template), name});
+        auto source = std::make_shared<TemplateSource>();
+        source->registry = &registry_;
+        source->settings = settings_;
+        source->file = file_;
+        source->path = at;
+        source->description = entry;
+        source->lookup = MakeLookup();
+        Declare(name, std::move(source));
     }
+}
+
+bool FileRead::TemplateFile(const std::string& name, const std::string& file, std::string& error) {
+    std::string text;
+    Json document;
+    if (!ReadFile(file, text, error) || !Parse(text, document, error))
+        return false;
+    if (!document.is_object() || !document.contains("object")) {
+        error = "wrong value type: expected a template file {\"object\": {...}}, got " +
+                json_fields::Describe(document);
+        return false;
+    }
+    for (const FileRead* outer = this; outer; outer = outer->includer_) {
+        if (!outer->file_.empty() && SameFile(outer->file_, file)) {
+            error = "the template file includes itself (through \"" + file_ + "\")";
+            return false;
+        }
+    }
+    FileRead inner(registry_, file, settings_);
+    inner.includer_ = this;
+    for (const auto& [key, value] : document.items()) {
+        if (key == "assets")
+            inner.Assets(value, "/assets");
+        else if (key == "templates")
+            inner.Templates(value, "/templates");
+        else if (key != "object")
+            inner.Fault(Join("", key),
+                        "unknown template file key \"" + key + "\" (assets, templates, object)");
+    }
+    inner.CheckTemplates();
+    faults.insert(faults.end(), inner.faults.begin(), inner.faults.end());
+    auto source = std::make_shared<TemplateSource>();
+    source->registry = &registry_;
+    source->settings = settings_;
+    source->file = file;
+    source->path = "/object";
+    source->description = document["object"];
+    source->lookup = inner.MakeLookup();
+    // The inner file's templates stay alive with whoever keeps this file's tables.
+    for (auto& table : inner.Tables())
+        innerTables_.push_back(std::move(table));
+    Declare(name, std::move(source));
+    return true;
+}
+
+void FileRead::Declare(const std::string& name, std::shared_ptr<TemplateSource> source) {
+    sources_.push_back(source);
+    auto tmpl = std::make_shared<Template>(name, [source](Scene& scene, std::string& error) {
+        return BuildCopy(*source, scene, error, true);
+    });
+    templates_->entries.emplace_back(name, AssetValue{tmpl, typeid(Template), name});
 }
 
 void FileRead::CheckTemplates() {
@@ -826,16 +856,17 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
 
 std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
                                                     std::string& error) const {
-    std::string name =
-        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string name = path.substr(Directory(path).size());
     if (name.ends_with(".json"))
         name.resize(name.size() - 5);
-    const std::string text = "{\"templates\": {\"" + name + "\": {\"file\": \"" +
-                             path.substr(Directory(path).size()) + "\"}}}";
     auto settings = std::make_shared<SceneSettings>();
-    FileRead read(registry_, Directory(path) + "(template list)", settings);
-    Json document = Json::parse(text);
-    read.Templates(document["templates"], "/templates");
+    // No including file: every fault is one of the template file, and named with it.
+    FileRead read(registry_, "", settings);
+    std::string reason;
+    if (!read.TemplateFile(name, path, reason)) {
+        error = path + ": /: " + reason;
+        return nullptr;
+    }
     read.CheckTemplates();
     if (!read.faults.empty()) {
         error = JoinFaults(read.faults);

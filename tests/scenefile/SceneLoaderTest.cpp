@@ -110,9 +110,12 @@ TEST_F(SceneLoaderTest, LoadsSettingsAssetsTemplatesAndTheObjectTree) {
 // Each kind of fault, with the JSON path and the reason in the message.
 TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
     struct Case {
-        const char* json;
-        const char* message;
+        std::string json;
+        std::string message;
     };
+    const std::string dir =
+        std::filesystem::path(Write("Malformed.json", "{\"object\": ")).parent_path();
+    Write("NoObject.json", R"({"assets": {}})");
     const Case cases[] = {
         {R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
          "/objects/0/components/0/type: unknown type \"Rocket\""},
@@ -163,6 +166,17 @@ TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
         {R"({"scenery": []})", "/scenery: unknown scene key \"scenery\""},
         {R"({"objects": [{"name": "A",]})", "malformed JSON: parse error at line 1, column 27"},
         {R"([1, 2])", "/: wrong value type: expected an object, got array"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"weight": 1e999}}]}]})",
+         "/: malformed JSON: number overflow parsing '1e999'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"settings": {"a/b": 1}}}]}]})",
+         "/objects/0/components/0/fields/settings/a~1b: unknown field \"a/b\" of Settings"},
+        {R"({"templates": {"T": {"file": "Missing.json"}}})",
+         "/templates/T/file: " + dir + "/Missing.json: cannot read the file: No such file"},
+        {R"({"templates": {"T": {"file": "Malformed.json"}}})",
+         "/templates/T/file: " + dir + "/Malformed.json: malformed JSON: parse error at line 1"},
+        {R"({"templates": {"T": {"file": "NoObject.json"}}})",
+         "/templates/T/file: " + dir +
+             "/NoObject.json: wrong value type: expected a template file"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -179,6 +193,19 @@ TEST_F(SceneLoaderTest, AnUnreadableFileIsReported) {
     LogCapture log;
     EXPECT_FALSE(world.Scenes().LoadSceneNow("/nonexistent/Nowhere.json"));
     EXPECT_TRUE(log.Contains("/nonexistent/Nowhere.json: /: cannot read the file"));
+}
+
+TEST_F(SceneLoaderTest, ATemplateFileThatIncludesItselfIsAFaultNotAHang) {
+    const std::string loop = Write("Loop.json", R"({
+      "templates": {"Again": {"file": "../scenefile_ATemplateFileThatIncludesItselfIsAFaultNotAHang/Loop.json"}},
+      "object": {"name": "Loop"}})");
+    LogCapture log;
+    EXPECT_FALSE(LoadScene(R"({"templates": {"Loop": {"file": "Loop.json"}}})"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(log.Lines()[0].text.find(loop + ": /templates/Again/file: "), std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("the template file includes itself"), std::string::npos)
+        << log.Lines()[0].text;
 }
 
 TEST_F(SceneLoaderTest, AllFaultsAreReportedAndNothingOfTheSceneLoads) {

@@ -118,6 +118,15 @@ TEST_F(TemplateTest, LoadsATemplateFileOnItsOwn) {
     std::string bad = Write("Broken.json", R"({"object": {"name": "X", "tag": 3}})");
     EXPECT_FALSE(loader.LoadTemplate(bad, error));
     EXPECT_NE(error.find("Broken.json: /object/tag: wrong value type"), std::string::npos) << error;
+
+    // A file that is not there, or not a template file, says so about that file.
+    const std::string missing = path + ".gone";
+    EXPECT_FALSE(loader.LoadTemplate(missing, error));
+    EXPECT_EQ(error.rfind(missing + ": /: cannot read the file", 0), 0u) << error;
+    const std::string quoted = Write("Odd \"name\".json", R"({"templates": {}})");
+    EXPECT_FALSE(loader.LoadTemplate(quoted, error));
+    EXPECT_EQ(error.rfind(quoted + ": /: wrong value type: expected a template file", 0), 0u)
+        << error;
 }
 
 }  // namespace
