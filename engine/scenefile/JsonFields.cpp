@@ -9,6 +9,8 @@
 #include "engine/core/SceneSettings.h"
 #include "engine/scenefile/CallbackList.h"
 #include "engine/scenefile/ObjectPath.h"
+#include "engine/scenefile/SceneAssets.h"
+#include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 
 namespace engine::json_fields {
@@ -610,7 +612,15 @@ Json Write(const FieldValue& value, const FieldType& type, const TypeRegistry& r
     if (const AssetValue* a = std::get_if<AssetValue>(&d)) {
         if (!a->asset)
             return Json(nullptr);
-        std::string name = a->name.empty() ? registry.GlobalAssetName(a->asset) : a->name;
+        // Held by a component, an asset has lost the name it was found by: the names code
+        // registered, then those of the loaded scenes' files; a template knows its own.
+        std::string name = a->name;
+        if (name.empty())
+            name = registry.GlobalAssetName(a->asset);
+        if (name.empty())
+            name = SceneAssets::NameOf(a->asset);
+        if (name.empty() && a->cppType == typeid(Template))
+            name = static_cast<const Template*>(a->asset.get())->Name();
         return name.empty() ? Json("<unnamed asset>") : Json(name);
     }
     if (const AnimationCurve* c = std::get_if<AnimationCurve>(&d)) {

@@ -13,6 +13,7 @@
 #include "engine/core/SceneSettings.h"
 #include "engine/core/World.h"
 #include "engine/scenefile/ObjectPath.h"
+#include "engine/scenefile/SceneAssets.h"
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/scenefile/internal/JsonFields.h"
@@ -458,6 +459,15 @@ public:
         return tables;
     }
 
+    // Every asset and template this file and the template files it includes declared, by
+    // name, this file's own first.
+    SceneAssets::Entries Named() const {
+        SceneAssets::Entries named(assets_->entries);
+        named.insert(named.end(), templates_->entries.begin(), templates_->entries.end());
+        named.insert(named.end(), innerNamed_.begin(), innerNamed_.end());
+        return named;
+    }
+
     void Fault(const std::string& path, const std::string& reason) {
         faults.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + reason);
     }
@@ -487,6 +497,7 @@ private:
     std::shared_ptr<AssetTable> templates_;
     std::vector<std::shared_ptr<TemplateSource>> sources_;
     std::vector<std::shared_ptr<const void>> innerTables_;
+    SceneAssets::Entries innerNamed_;
     const FileRead* includer_ = nullptr;  // the file whose templates include this one
 
     void Declare(const std::string& name, std::shared_ptr<TemplateSource> source);
@@ -653,6 +664,8 @@ bool FileRead::TemplateFile(const std::string& name, const std::string& file, st
     // The inner file's templates stay alive with whoever keeps this file's tables.
     for (auto& table : inner.Tables())
         innerTables_.push_back(std::move(table));
+    for (auto& entry : inner.Named())
+        innerNamed_.push_back(std::move(entry));
     Declare(name, std::move(source));
     return true;
 }
@@ -851,6 +864,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     scene.Settings() = *settings;
     for (auto& table : read.Tables())
         scene.KeepAlive(std::move(table));
+    SceneAssets::Attach(scene, read.Named());
     return true;
 }
 

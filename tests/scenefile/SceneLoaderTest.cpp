@@ -1,5 +1,6 @@
 #include "engine/scenefile/SceneLoader.h"
 
+#include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/ObjectPath.h"
 #include "tests/scenefile/SceneFileFixture.h"
 
@@ -314,6 +315,51 @@ TEST_F(SceneLoaderTest, TheRepositoryBuildListReads) {
     ASSERT_TRUE(SceneLoader::ReadBuildList(std::string(TARNWICK_SOURCE_DIR) + "/scenes/build.json",
                                            entries, error))
         << error;
+}
+
+}  // namespace
+}  // namespace engine::testing_scenefile
+
+namespace engine::testing_scenefile {
+namespace {
+
+// Components hold a file's assets without their names; the loaded scene keeps the names, for
+// probes and the inspector to write and for scenarios to set by name.
+TEST_F(SceneLoaderTest, AFilesAssetsAreKnownByNameWhileItsSceneIsLoaded) {
+    ASSERT_TRUE(LoadScene(R"({
+      "assets": {"Ice": {"type": "Surface", "fields": {"friction": 0.05}},
+                 "Mud": {"type": "Surface", "fields": {"friction": 0.9}}},
+      "templates": {"Coin": {"name": "Coin"}},
+      "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
+          "surface": "Ice", "surfaces": ["Mud", "Ice"], "spawn": "Coin"}}]}]})"));
+    Probe* probe = Get<Probe>("A");
+    const TypeInfo* type = registry.Find("Probe");
+    auto written = [&](const char* field) {
+        FieldValue value;
+        std::string error;
+        EXPECT_TRUE(registry.GetField(*probe, "Probe", field, value, error)) << error;
+        return FieldJson::Write(value, registry.FindField(*type, field)->type, registry);
+    };
+    EXPECT_EQ(written("surface"), R"("Ice")");
+    EXPECT_EQ(written("surfaces"), R"(["Mud","Ice"])");
+    EXPECT_EQ(written("spawn"), R"("Coin")");
+
+    const FieldInfo* surface = registry.FindField(*type, "surface");
+    FieldValue mud;
+    std::string error;
+    ASSERT_TRUE(FieldJson::Read("\"Mud\"", surface->type, registry, &Active(), mud, error))
+        << error;
+    ASSERT_TRUE(registry.SetField(*probe, "Probe", "surface", mud, error)) << error;
+    EXPECT_EQ(probe->surface->friction, 0.9f);
+    EXPECT_FALSE(FieldJson::Read("\"Mud\"", surface->type, registry, nullptr, mud, error));
+
+    // Once the scene is gone, so are its names.
+    std::shared_ptr<Surface> kept = probe->surface;
+    ASSERT_TRUE(LoadScene(R"({"objects": []})", "Next.json"));
+    EXPECT_FALSE(FieldJson::Read("\"Mud\"", surface->type, registry, &Active(), mud, error));
+    EXPECT_EQ(FieldJson::Write(FieldValue(AssetValue{kept, typeid(Surface), {}}), surface->type,
+                               registry),
+              R"("<unnamed asset>")");
 }
 
 }  // namespace
