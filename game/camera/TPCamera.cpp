@@ -222,13 +222,15 @@ void TPCamera::RotateCamera(float x, float y) {
     mouseY -= yMouseSensitivity * y;
     mouseX += xMouseSensitivity * x;
 
-    if (lockCamera) {
-        // The orbit copies the followed body's own orientation; input has no lasting effect.
-        if (Transform* followed = controllerTransform.Get()) {
-            const Vector3 angles = followed->GetRoot().LocalEulerAngles();
-            mouseY = angles.x;
-            mouseX = angles.y;
-        }
+    // Locked, the orbit copies the followed body's own orientation; input has no lasting effect.
+    // With nothing followed there is nothing to copy, and the input stays within the limits.
+    Transform* followed = controllerTransform.Get();
+    if (lockCamera && followed != nullptr) {
+        const Vector3 angles = followed->GetRoot().LocalEulerAngles();
+        // The same orientation either way, but a nose-down 350 kept as it is would be clamped
+        // to the steepest pitch (80) the moment the lock is released.
+        mouseY = SignedAngle(angles.x);
+        mouseX = angles.y;
         return;
     }
     mouseY = Extensions::ClampAngle(mouseY, yMinLimit, yMaxLimit);

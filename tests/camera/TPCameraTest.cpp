@@ -203,6 +203,18 @@ TEST_F(TPCameraTest, LockedOrbitCopiesTheFollowedBodysOrientation) {
     tpCamera->LockCamera(false);
     rig.Frames(1);
     EXPECT_NEAR(tpCamera->GetMouseX(), 90.0f + 3.0f, 0.5f);  // input counts again
+
+    // A root with its nose slightly down reads back as pitch 350: copied as -10, so that
+    // releasing the lock does not clamp it to the steepest pitch.
+    rig.Axis(INC::CAM_HORIZONTAL, 0.0f);
+    rig.Axis(INC::CAM_VERTICAL, 0.0f);
+    tpCamera->LockCamera(true);
+    rig.player->GetTransform().SetRotation(Quaternion::Euler(-10.0f, 90.0f, 0.0f));
+    tpCamera->RotateCamera(0.0f, 0.0f);
+    EXPECT_NEAR(tpCamera->GetMouseY(), -10.0f, 1e-3f);
+    tpCamera->LockCamera(false);
+    tpCamera->RotateCamera(0.0f, 0.0f);
+    EXPECT_NEAR(tpCamera->GetMouseY(), -10.0f, 1e-3f);
 }
 
 TEST_F(TPCameraTest, ScrollingZoomsWithinTheDistanceRange) {
