@@ -5,9 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/app/EngineSetup.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/scenefile/Instantiate.h"
+#include "engine/scenefile/TypeRegistry.h"
+#include "game/GameTypes.h"
 #include "game/character/INC.h"
 #include "game/utility/Extensions.h"
 #include "tests/character/CharacterCourse.h"
@@ -443,6 +447,34 @@ TEST_F(TPCameraTest, SetMainTargetRebindsWithAFreshPivot) {
     EXPECT_EQ(pivots.size(), 1u);
     rig.Seconds(2.0f);
     EXPECT_TRUE(Near(Pivot().Position(), Vector3(5.0f, 1.4f, 5.0f), 1e-3f));
+}
+
+TEST_F(TPCameraTest, ACopiedCameraMakesItsOwnPivotAndTheOriginalKeepsItsOwn) {
+    TypeRegistry registry;
+    RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
+    rig.Seconds(1.0f);
+    Transform* original = &Pivot();
+    SceneObject* copy = Instantiate(*cameraObject, registry);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<TPCamera>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetTargetController(), rig.controller);
+    EXPECT_EQ(copied->GetCamera(), copy->GetComponent<Camera>());
+    rig.Frames(1);
+    ASSERT_NE(copied->GetTargetLookAt(), nullptr);
+    EXPECT_NE(copied->GetTargetLookAt(), original);
+    EXPECT_EQ(tpCamera->GetTargetLookAt(), original);
+
+    // Both follow the walk from behind.
+    rig.Axis(INC::CHAR_VERTICAL, 1.0f);
+    rig.Seconds(1.0f);
+    rig.Axis(INC::CHAR_VERTICAL, 0.0f);
+    rig.Seconds(1.0f);
+    for (const TPCamera* view : {tpCamera, copied}) {
+        EXPECT_TRUE(Near(view->GetTargetLookAt()->Position(), Feet() + Vector3(0, 1.4f, 0), 1e-2f));
+        EXPECT_TRUE(Near(view->GetTransform().Position(), Feet() + Vector3(0, 1.4f, -2.5f), 2e-2f));
+    }
 }
 
 TEST_F(TPCameraTest, SprintingWidensTheViewAndStoppingNarrowsIt) {
