@@ -1,5 +1,6 @@
 #include "game/camera/TPCamera.h"
 
+#include "engine/core/DebugLog.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -62,6 +63,12 @@ void TPCamera::StopAll() {
 
 void TPCamera::OnCreate() {
     _camera = GetSceneObject().GetComponent<engine::Camera>();
+    // Without a camera there is no near plane to keep clear and no view to place: the pivot and
+    // the view stay where they are (orbit input still counts). Said once, so the scene can be
+    // mended.
+    if (!_camera)
+        engine::DebugLog::Warning("TPCamera on \"" + GetSceneObject().Path() +
+                                  "\": no Camera component on the object; the view is not moved");
     // The reference may name any component of the character; the controller on that object is
     // the one meant.
     if (TPController* referenced = targetController.Get())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/core/DebugLog.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -513,6 +514,22 @@ TEST_F(TPCameraTest, WithoutATargetControllerTheCameraStaysInert) {
     rig.Seconds(0.5f);
     EXPECT_EQ(inert.GetTargetLookAt(), nullptr);
     EXPECT_EQ(idle.GetTransform().Position(), Vector3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(TPCameraTest, WithoutACameraComponentItSaysSoAndMovesNothing) {
+    LogCapture log;
+    rig.world.DeferActivation(true);
+    SceneObject& bare = rig.world.Scenes().ActiveScene().CreateObject("Bare Rig");
+    TPCamera& blind = bare.AddComponent<TPCamera>();
+    blind.SetTargetController(rig.controller);
+    rig.world.DeferActivation(false);
+    EXPECT_TRUE(log.Contains("TPCamera on \"Bare Rig\": no Camera component"));
+    bare.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    rig.Axis(INC::CAM_HORIZONTAL, 1.0f);
+    rig.Seconds(0.5f);
+    EXPECT_EQ(bare.GetTransform().Position(), Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_GT(blind.GetMouseX(), 0.0f);  // orbit input still counts
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
 TEST_F(TPCameraTest, SteadyUpdatesAllocateNothing) {

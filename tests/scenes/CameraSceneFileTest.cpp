@@ -8,6 +8,7 @@
 
 #include "content/humanoid/HumanoidTypes.h"
 #include "engine/app/EngineSetup.h"
+#include "engine/core/DebugLog.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -91,6 +92,7 @@ struct CameraSceneFileTest : ::testing::Test {
 }  // namespace
 
 TEST_F(CameraSceneFileTest, ACameraFromTheFileFollowsTheCharacterFromBehind) {
+    LogCapture log;
     ASSERT_TRUE(Load(CAMERA_SCENE)) << error;
     SceneObject& cameraObject = Find("Main Camera");
     Transform& player = Find("Player").GetTransform();
@@ -141,6 +143,9 @@ TEST_F(CameraSceneFileTest, ACameraFromTheFileFollowsTheCharacterFromBehind) {
     Seconds(1.5f);
     EXPECT_TRUE(Near(cameraObject.GetTransform().Position(),
                      player.Position() + Vector3(0.0f, 1.4f, 2.5f), 0.05f));
+    // A complete scene: nothing to warn about.
+    for (const LogCapture::Line& line : log.Lines())
+        EXPECT_EQ(line.level, LogLevel::Info) << line.text;
 }
 
 TEST_F(CameraSceneFileTest, FaultsInTheCamerasFieldsNameTheirPlaceAndLoadNothing) {
