@@ -355,6 +355,37 @@ TEST_F(TPCameraStrafeTest, TheCharacterTurnsToTheCameraOnlyWhileMovingWithContro
     EXPECT_LT(std::fabs(Mathf::DeltaAngle(rig.player->GetTransform().EulerAngles().y, 0.0f)), 2.0f);
 }
 
+TEST_F(TPCameraTest, TheViewIsTheMovementReferenceUnlessTheControllerKeepsItsDirection) {
+    rig.Seconds(1.0f);
+    tpCamera->RotateCamera(30.0f, 0.0f);  // orbit to yaw 90: forward is +X
+    rig.Seconds(1.5f);
+    rig.Axis(INC::CHAR_VERTICAL, 1.0f);
+    rig.Seconds(1.0f);  // turning towards the walk
+    Vector3 from = Feet();
+    rig.Seconds(1.0f);
+    Vector3 moved = Feet() - from;
+    EXPECT_GT(moved.x, 1.0f);
+    EXPECT_LT(std::fabs(moved.z), 0.3f);
+
+    // Kept, the direction of the walk so far stays while the view turns back to +Z.
+    rig.controller->KeepDirection(true);
+    tpCamera->RotateCamera(-30.0f, 0.0f);
+    rig.Seconds(1.5f);
+    from = Feet();
+    rig.Seconds(1.0f);
+    moved = Feet() - from;
+    EXPECT_GT(moved.x, 1.0f);
+    EXPECT_LT(std::fabs(moved.z), 0.3f);
+
+    rig.controller->KeepDirection(false);
+    rig.Seconds(1.5f);
+    from = Feet();
+    rig.Seconds(1.0f);
+    moved = Feet() - from;
+    EXPECT_GT(moved.z, 1.0f);
+    EXPECT_LT(std::fabs(moved.x), 0.3f);
+}
+
 TEST_F(TPCameraStrafeTest, ADisabledControllerIsNotTurned) {
     rig.Seconds(1.0f);
     rig.Axis(INC::CHAR_VERTICAL, 1.0f);
