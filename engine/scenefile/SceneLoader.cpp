@@ -101,10 +101,70 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
-bool Parse(std::string_view text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text);
+// Finds the first key written twice in one JSON object while the text is parsed: the parser
+// would keep one of the values silently, and a typo must never pass unseen.
+class DuplicateKeys {
+public:
+    std::string path;  // JSON pointer of the second occurrence; empty when there is none
+    const std::string& Key() const { return key_; }
+
+    bool operator()(int, nlohmann::detail::parse_event_t event, Json& parsed) {
+        using Event = nlohmann::detail::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                NextElement();
+                frames_.push_back({event == Event::object_start, {}, -1});
+                break;
+            case Event::key: {
+                Frame& frame = frames_.back();
+                const std::string& key = parsed.get_ref<const std::string&>();
+                if (path.empty() &&
+                    std::find(frame.keys.begin(), frame.keys.end(), key) != frame.keys.end()) {
+                    for (std::size_t i = 0; i + 1 < frames_.size(); ++i)
+                        path += "/" + Step(frames_[i]);
+                    path += "/" + json_fields::PointerToken(key);
+                    key_ = key;
+                }
+                frame.keys.push_back(key);
+                break;
+            }
+            case Event::value:
+                NextElement();
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                frames_.pop_back();
+                break;
+        }
         return true;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::vector<std::string> keys;  // objects: the keys so far, the last one current
+        long index;                     // arrays: the current element
+    };
+    std::vector<Frame> frames_;
+    std::string key_;
+
+    void NextElement() {
+        if (!frames_.empty() && !frames_.back().object)
+            ++frames_.back().index;
+    }
+    static std::string Step(const Frame& frame) {
+        return frame.object ? json_fields::PointerToken(frame.keys.back())
+                            : std::to_string(frame.index);
+    }
+};
+
+// False with `error` (the reason) and `at` (the JSON path of the fault, "/" for a syntax error).
+bool Parse(std::string_view text, Json& out, std::string& error, std::string& at) {
+    at = "/";
+    DuplicateKeys duplicates;
+    try {
+        out = Json::parse(text, std::ref(duplicates));
     } catch (const Json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999").
         std::string what = e.what();
@@ -112,6 +172,12 @@ bool Parse(std::string_view text, Json& out, std::string& error) {
         error = "malformed JSON: " + (start == std::string::npos ? what : what.substr(start + 2));
         return false;
     }
+    if (!duplicates.path.empty()) {
+        at = duplicates.path;
+        error = "malformed JSON: the key \"" + duplicates.Key() + "\" is written twice";
+        return false;
+    }
+    return true;
 }
 
 // One pass of building objects from descriptions: the faults found, and the fields holding
@@ -482,8 +548,8 @@ public:
     void Assets(const Json& table, const std::string& path);
     void Templates(const Json& table, const std::string& path);
     // Declares the template `name` from a template file ({"assets", "templates", "object"}).
-    // False with `error` set (the reason only) when the file cannot be read or is not one;
-    // faults inside it are faults of this read, named with that file.
+    // False with `error` set ("/json/path: reason" within that file) when the file cannot be
+    // read or is not one; faults inside it are faults of this read, named with that file.
     bool TemplateFile(const std::string& name, const std::string& file, std::string& error);
     // Builds every description template once into a scratch scene, so that its faults are
     // reported with the file that declares it, and instantiating it later cannot fail.
@@ -626,18 +692,20 @@ void FileRead::Templates(const Json& table, const std::string& path) {
 }
 
 bool FileRead::TemplateFile(const std::string& name, const std::string& file, std::string& error) {
-    std::string text;
+    std::string text, at = "/";
     Json document;
-    if (!ReadFile(file, text, error) || !Parse(text, document, error))
+    if (!ReadFile(file, text, error) || !Parse(text, document, error, at)) {
+        error = at + ": " + error;
         return false;
+    }
     if (!document.is_object() || !document.contains("object")) {
-        error = "wrong value type: expected a template file {\"object\": {...}}, got " +
+        error = "/: wrong value type: expected a template file {\"object\": {...}}, got " +
                 json_fields::Describe(document);
         return false;
     }
     for (const FileRead* outer = this; outer; outer = outer->includer_) {
         if (!outer->file_.empty() && SameFile(outer->file_, file)) {
-            error = "the template file includes itself (through \"" + file_ + "\")";
+            error = "/: the template file includes itself (through \"" + file_ + "\")";
             return false;
         }
     }
@@ -813,8 +881,9 @@ bool SceneLoader::Load(Scene& scene, const std::string& path, std::string& error
 bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& fileName,
                            std::string& error) const {
     Json document;
-    if (!Parse(text, document, error)) {
-        error = fileName + ": /: " + error;
+    std::string at;
+    if (!Parse(text, document, error, at)) {
+        error = fileName + ": " + at + ": " + error;
         return false;
     }
     if (!document.is_object()) {
@@ -878,7 +947,7 @@ std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
     FileRead read(registry_, "", settings);
     std::string reason;
     if (!read.TemplateFile(name, path, reason)) {
-        error = path + ": /: " + reason;
+        error = path + ": " + reason;
         return nullptr;
     }
     read.CheckTemplates();
@@ -897,10 +966,10 @@ std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
 
 bool SceneLoader::ReadBuildList(const std::string& path, std::vector<BuildEntry>& out,
                                 std::string& error) {
-    std::string text;
+    std::string text, at = "/";
     Json document;
-    if (!ReadFile(path, text, error) || !Parse(text, document, error)) {
-        error = path + ": /: " + error;
+    if (!ReadFile(path, text, error) || !Parse(text, document, error, at)) {
+        error = path + ": " + at + ": " + error;
         return false;
     }
     if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array()) {

@@ -117,6 +117,7 @@ TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
     const std::string dir =
         std::filesystem::path(Write("Malformed.json", "{\"object\": ")).parent_path();
     Write("NoObject.json", R"({"assets": {}})");
+    Write("Twice.json", R"({"object": {"a/b": [1, {"x": 2}], "a/b": 3}})");
     const Case cases[] = {
         {R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
          "/objects/0/components/0/type: unknown type \"Rocket\""},
@@ -172,12 +173,20 @@ TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"settings": {"a/b": 1}}}]}]})",
          "/objects/0/components/0/fields/settings/a~1b: unknown field \"a/b\" of Settings"},
         {R"({"templates": {"T": {"file": "Missing.json"}}})",
-         "/templates/T/file: " + dir + "/Missing.json: cannot read the file: No such file"},
+         "/templates/T/file: " + dir + "/Missing.json: /: cannot read the file: No such file"},
         {R"({"templates": {"T": {"file": "Malformed.json"}}})",
-         "/templates/T/file: " + dir + "/Malformed.json: malformed JSON: parse error at line 1"},
+         "/templates/T/file: " + dir + "/Malformed.json: /: malformed JSON: parse error at line 1"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1, "count": 2}}]}]})",
+         "/objects/0/components/0/fields/count: malformed JSON: the key \"count\" is written "
+         "twice"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "active": true, "active": false}]}]})",
+         "/objects/1/children/0/active: malformed JSON: the key \"active\" is written twice"},
+        {R"({"templates": {"T": {"file": "Twice.json"}}})",
+         "/templates/T/file: " + dir +
+             "/Twice.json: /object/a~1b: malformed JSON: the key \"a/b\" is written twice"},
         {R"({"templates": {"T": {"file": "NoObject.json"}}})",
          "/templates/T/file: " + dir +
-             "/NoObject.json: wrong value type: expected a template file"},
+             "/NoObject.json: /: wrong value type: expected a template file"},
     };
     for (const Case& c : cases) {
         LogCapture log;
