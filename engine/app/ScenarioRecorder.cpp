@@ -100,6 +100,12 @@ void ScenarioRecorder::Add(const InputRecording& recording) {
         AddFrame(frame.index, frame.events);
 }
 
+void ScenarioRecorder::CoverFrames(std::uint64_t frameCount) {
+    const double end = static_cast<double>(frameCount) * static_cast<double>(scenario_.frameDelta);
+    if (scenario_.duration < end)
+        scenario_.duration = end;
+}
+
 bool ScenarioRecorder::Save(const std::string& path, std::string& error) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << scenario_.ToJson();

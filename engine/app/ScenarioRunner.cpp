@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "engine/app/ScenarioJson.h"
@@ -442,7 +443,10 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
 
     double endTime = 0.0;
     {
-        World world;
+        std::optional<World> fresh;
+        if (!host_.world)
+            fresh.emplace();
+        World& world = host_.world ? *host_.world : *fresh;
         Time::SetToday(scenario.date);
         if (scenario.fixedDelta > 0.0f)
             Time::SetFixedDeltaTime(scenario.fixedDelta);
@@ -467,7 +471,12 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                         ok = run.Apply(scenario.events[next++], input.get());
                     if (!ok)
                         break;
-                    world.Step(scenario.frameDelta);
+                    if (host_.world) {
+                        if (!host_.step(scenario.frameDelta))
+                            break;  // the host stopped (its window was closed)
+                    } else {
+                        world.Step(scenario.frameDelta);
+                    }
                     result.frames += 1;
                     const double now = Time::RealTime();
                     if (scenario.every <= 0.0) {
@@ -478,7 +487,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                             ++samples;
                     }
                 }
-                if (ok)
+                // A run its host cut short may end before a probe's object appeared.
+                if (ok && result.frames == frames)
                     run.Finish();
             }
             endTime = Time::RealTime();
