@@ -434,3 +434,45 @@ TEST_F(ScenarioRunnerTest, FaultsInTheScenarioExitWithCodeTwoAndNameTheFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host world (a window's, in the game) gives the same lines as a fresh one, and a host that
+// stops early ends the run without a fault.
+TEST_F(ScenarioRunnerTest, AHostWorldRunsTheSameFramesAndMayStopEarly) {
+    const char* scenario = R"({
+        "scene": "Arena", "frameDelta": 0.02, "duration": 0.2, "every": 0.1,
+        "events": [{"t": 0.04, "key": "W", "down": true},
+                   {"t": 0.06, "call": "Player:Gauge.Add", "args": [5]}],
+        "probes": ["Player:Gauge.count", "Player:Gauge.firstFrameWithW"]
+    })";
+    ASSERT_EQ(runner.RunText(scenario, "", out, err).exitCode, 0) << err.str();
+    const std::string fresh = Lines();
+
+    struct Case {
+        int stopAfter;  // frames the host runs before it stops; -1: never
+        std::uint64_t frames;
+    };
+    for (const Case c : {Case{-1, 10}, Case{4, 4}}) {
+        World host;
+        int stepped = 0;
+        runner.SetHost({&host, [&](float frameDelta) {
+                            if (stepped == c.stopAfter)
+                                return false;
+                            host.Step(frameDelta);
+                            ++stepped;
+                            return true;
+                        }});
+        out.str("");
+        const auto result = runner.RunText(scenario, "", out, err);
+        EXPECT_EQ(result.exitCode, 0) << err.str();
+        EXPECT_EQ(result.frames, c.frames);
+        EXPECT_TRUE(result.fault.empty());
+        if (c.stopAfter < 0)
+            EXPECT_EQ(Lines(), fresh);
+        else
+            EXPECT_NE(Lines().find("\"frames\":4,"), std::string::npos) << Lines();
+    }
+}
+
+}  // namespace
