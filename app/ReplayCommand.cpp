@@ -64,6 +64,18 @@ int RunReplay(int argc, char** argv) {
     engine::ApplicationSettings settings;
     settings.title = "tarnwick - replay of " + file;
     settings.fixedFrameDelta = scenario.frameDelta;
+    // The window opens at the screen size the file starts with and keeps it: the game's camera
+    // and pointer positions follow the file's `screen` events, not the window.
+    settings.resizable = false;
+    for (const engine::ScenarioEvent& e : scenario.events) {
+        if (e.t > 0.0)
+            break;
+        if (e.kind == engine::ScenarioEvent::Kind::Screen) {
+            settings.width = e.width;
+            settings.height = e.height;
+            settings.highDpi = false;  // drawable pixels = window pixels
+        }
+    }
     engine::Application app(settings);
     if (!app.Initialize(error)) {
         std::fprintf(stderr, "tarnwick replay: %s\n", error.c_str());

@@ -2,14 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "engine/app/ScenarioRecorder.h"
 #include "engine/app/ScenarioTarget.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
+#include "engine/render/Screen.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -33,6 +36,29 @@ void ChooseProbes(engine::World& world, std::vector<std::string>& probes) {
 }
 
 }  // namespace
+
+// Notes the screen size each frame of the session sees whenever it changes (the first frame,
+// a resize, fullscreen). Added after the other systems: the window has applied its events by
+// then.
+struct SessionRecording::ScreenWatch final : engine::WorldSystem {
+    struct Change {
+        std::uint64_t frame;
+        int width;
+        int height;
+    };
+    bool active = true;
+    std::uint64_t frame = 0;
+    std::vector<Change> changes;
+
+    void BeginFrame() override {
+        if (!active)
+            return;
+        const int w = engine::Screen::Width(), h = engine::Screen::Height();
+        if (changes.empty() || changes.back().width != w || changes.back().height != h)
+            changes.push_back({frame, w, h});
+        ++frame;
+    }
+};
 
 SessionRecording::SessionRecording() = default;
 
@@ -82,6 +108,7 @@ bool SessionRecording::Begin(engine::World& world, const std::string& scene, std
     ChooseProbes(world, header_.probes);
 
     world_ = &world;
+    screen_ = &world.AddSystem<ScreenWatch>();
     input_.Clear();
     input->StartRecording(input_);
     startFrame_ = engine::Time::FrameCount();
@@ -98,6 +125,10 @@ void SessionRecording::End() {
     frames_ = engine::Time::FrameCount() - startFrame_;
     engine::ScenarioRecorder recorder(header_);
     recorder.Add(input_);
+    screen_->active = false;
+    for (const ScreenWatch::Change& c : screen_->changes)
+        recorder.AddScreen(c.frame, c.width, c.height);
+    screen_ = nullptr;
     recorder.CoverFrames(frames_);
     scenario_ = recorder.Scenario();
     engine::KeyValueStore::SetInstance(std::move(playerStore_));

@@ -17,7 +17,9 @@ class World;
 // the same frames: a fixed frame delta, the seeded random generator, the calendar date frozen at
 // the start, an empty key-value store in memory (the player's saved progress is neither read nor
 // changed), and the scene's own physics step. Every input event the world's input system
-// receives between Begin and End becomes a timeline entry through the ScenarioRecorder; the
+// receives between Begin and End becomes a timeline entry through the ScenarioRecorder, and so
+// does the size of the screen (at the start and after each resize: the camera's aspect and
+// pointer positions depend on it); the
 // probes are what a designer wants to compare between runs: the player's position, rotation,
 // grounded flag and speed when the scene has a "Player", and the main camera's position.
 class SessionRecording {
@@ -53,7 +55,10 @@ public:
     bool Save(const std::string& path, std::string& error) const;
 
 private:
+    struct ScreenWatch;
+
     engine::World* world_ = nullptr;
+    ScreenWatch* screen_ = nullptr;  // owned by the world
     engine::ScenarioFile header_;
     engine::ScenarioFile scenario_;
     engine::InputRecording input_;

@@ -12,6 +12,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/render/Screen.h"
 #include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
@@ -249,6 +250,9 @@ public:
             case Kind::Date:
                 Time::SetToday(e.date);
                 return true;
+            case Kind::Screen:
+                Screen::SetSize(e.width, e.height);
+                return true;
             case Kind::Load: {
                 lastError_.clear();
                 const bool ok = e.buildIndex >= 0 ? world_->Scenes().LoadSceneNow(e.buildIndex)
@@ -440,6 +444,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
         [&run](LogLevel level, std::string_view text) { run.OnLog(level, text); });
     std::unique_ptr<KeyValueStore> previousStore = KeyValueStore::SetInstance(OpenStore(scenario));
     Random::Global().InitState(scenario.seed);
+    // A `screen` event changes the process-wide screen size; the run leaves it as it found it.
+    const int screenWidth = Screen::Width(), screenHeight = Screen::Height();
 
     double endTime = 0.0;
     {
@@ -496,6 +502,7 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
     }
     KeyValueStore::SetInstance(std::move(previousStore));
     DebugLog::SetSink(std::move(previousSink));
+    Screen::SetSize(screenWidth, screenHeight);
 
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -128,8 +128,9 @@ TEST(SessionRecordingTest, ARecordedSessionReplaysToIdenticalProbes) {
     if (HasFatalFailure())
         return;
     EXPECT_EQ(session.frames, static_cast<std::uint64_t>(SESSION_FRAMES));
-    // Eight key changes and fifteen frames of mouse motion (each with its pointer position).
-    EXPECT_GE(session.events, 8u + 15u);
+    // The screen size, eight key changes and fifteen frames of mouse motion (each with its
+    // pointer position).
+    EXPECT_GE(session.events, 1u + 8u + 15u);
 
     engine::ScenarioFile scenario;
     std::string error;
@@ -141,6 +142,11 @@ TEST(SessionRecordingTest, ARecordedSessionReplaysToIdenticalProbes) {
         "Player.position", "Player.rotation", "Player:TPController.isGrounded",
         "Player:TPController.speed", "Main Camera.position"};
     EXPECT_EQ(scenario.probes, designerProbes);
+    // The screen the session saw: the camera's aspect depends on it.
+    ASSERT_FALSE(scenario.events.empty());
+    EXPECT_EQ(scenario.events[0].kind, engine::ScenarioEvent::Kind::Screen);
+    EXPECT_EQ(scenario.events[0].width, 320);
+    EXPECT_EQ(scenario.events[0].height, 180);
 
     const std::vector<std::string> first = Replay(path);
     const std::vector<std::string> second = Replay(path);
