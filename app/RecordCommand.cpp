@@ -90,7 +90,7 @@ int RunRecord(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr,
-                 "tarnwick record: %llu frames (%.1f s) with %zu input events written to %s; "
+                 "tarnwick record: %llu frames (%.1f s) with %zu timeline events written to %s; "
                  "`tarnwick replay %s` plays them back\n",
                  static_cast<unsigned long long>(recording.Frames()), recording.Scenario().duration,
                  recording.Scenario().events.size(), out.c_str(), out.c_str());
