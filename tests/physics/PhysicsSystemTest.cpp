@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "tests/physics/PhysicsFixture.h"
 #include "tests/support/AllocationCounter.h"
@@ -61,6 +63,149 @@ TEST_F(PhysicsSystemTest, CollisionReportsTheSpeedBeforeTheSolver) {
     EXPECT_NEAR(groundLog.normals.front().y, -1.0f, 1e-3f);
     // After the solver the ball is (nearly) at rest: the report was not the post-solve speed.
     EXPECT_LT(ball.Velocity().Magnitude(), 1.0f);
+}
+
+// The relative velocity of a collision is the one before the solver resolved it: a ball that
+// bounces straight back still reports the approach speed.
+TEST_F(PhysicsSystemTest, RelativeVelocityAtFirstContactIsTheApproachVelocity) {
+    struct Case {
+        const char* name;
+        Vector3 velocity;       // of the ball; gravity off
+        bool againstBall;       // another ball coming the other way instead of the ground
+        Vector3 otherVelocity;  // of that ball
+        float bounciness;       // of the ball, combined by maximum
+        Vector3 expected;       // other minus own, as the first ball sees it
+    };
+    const Case cases[] = {
+        {"straight down", {0, -12, 0}, false, {}, 0.0f, {0, 12, 0}},
+        {"straight down, full bounce", {0, -12, 0}, false, {}, 1.0f, {0, 12, 0}},
+        {"slanting down", {3, -12, 0}, false, {}, 0.0f, {-3, 12, 0}},
+        {"head on", {5, 0, 0}, true, {-7, 0, 0}, 1.0f, {-12, 0, 0}},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20.0f;
+        auto& ground = Object("Ground", {x, -0.5f, 0}).AddComponent<BoxCollider>();
+        ground.SetSize({10, 1, 10});
+        auto bouncy = std::make_shared<PhysicMaterial>("Bouncy");
+        bouncy->bounciness = c.bounciness;
+        bouncy->bounceCombine = PhysicMaterialCombine::Maximum;
+        auto& ball = DynamicSphere("Ball", {x - (c.againstBall ? 2.0f : 0.0f), 3, 0});
+        ball.SetUseGravity(false);
+        ball.SetVelocity(c.velocity);
+        ball.GetSceneObject().GetComponent<SphereCollider>()->SetSharedMaterial(bouncy);
+        auto& log = ball.GetSceneObject().AddComponent<ContactLog>();
+        ContactLog* otherLog = nullptr;
+        if (c.againstBall) {
+            auto& other = DynamicSphere("Other", {x + 2.0f, 3, 0});
+            other.SetUseGravity(false);
+            other.SetVelocity(c.otherVelocity);
+            otherLog = &other.GetSceneObject().AddComponent<ContactLog>();
+        }
+        for (int i = 0; i < 50 && log.lines.empty(); ++i)
+            Steps(1);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], c.againstBall ? "enter:Other" : "enter:Ground");
+        EXPECT_NEAR((log.relativeVelocities[0] - c.expected).Magnitude(), 0.0f, 1e-3f);
+        if (otherLog != nullptr) {
+            ASSERT_EQ(otherLog->lines.size(), 1u);
+            EXPECT_NEAR((otherLog->relativeVelocities[0] + c.expected).Magnitude(), 0.0f, 1e-3f);
+        }
+        // The solver has already turned a bouncing ball around in that step.
+        if (c.bounciness == 1.0f && !c.againstBall) {
+            EXPECT_GT(ball.Velocity().y, 6.0f);
+        }
+    }
+}
+
+// Disabling a collider or its body, deactivating its object or destroying it ends its contacts
+// at once with exit events, for collisions and triggers alike, on either side of the pair.
+TEST_F(PhysicsSystemTest, EndingAColliderInAnyWayEndsItsContactsWithExit) {
+    struct Action {
+        const char* name;
+        std::function<void(SceneObject&)> apply;
+        bool destroys;
+        bool needsBody;
+    };
+    const Action actions[] = {
+        {"collider disabled", [](SceneObject& o) { o.GetComponent<Collider>()->SetEnabled(false); },
+         false, false},
+        {"object deactivated", [](SceneObject& o) { o.SetActive(false); }, false, false},
+        {"object destroyed", [](SceneObject& o) { Destroy(&o); }, true, false},
+        {"body disabled", [](SceneObject& o) { o.GetComponent<RigidBody>()->SetEnabled(false); },
+         false, true},
+    };
+    float x = 0.0f;
+    for (bool trigger : {false, true}) {
+        for (const Action& action : actions) {
+            for (bool onMover : {true, false}) {
+                if (action.needsBody && !onMover)
+                    continue;
+                SCOPED_TRACE(::testing::Message()
+                             << (trigger ? "trigger, " : "collision, ") << action.name << " on the "
+                             << (onMover ? "mover" : "still one"));
+                x += 20.0f;
+                // A box resting on a slab, or a floating ball inside a trigger zone.
+                auto& still = Object("Still", {x, trigger ? 0.0f : -0.5f, 0});
+                auto& box = still.AddComponent<BoxCollider>();
+                box.SetSize(trigger ? Vector3{2, 2, 2} : Vector3{10, 1, 10});
+                box.SetIsTrigger(trigger);
+                auto& stillLog = still.AddComponent<ContactLog>();
+                RigidBody& mover = trigger ? DynamicSphere("Mover", {x, 0, 0}, 0.25f)
+                                           : DynamicBox("Mover", {x, 0.5f, 0});
+                mover.SetUseGravity(!trigger);
+                auto& moverLog = mover.GetSceneObject().AddComponent<ContactLog>();
+                Steps(3);
+                const std::string prefix = trigger ? "t" : "";
+                ASSERT_EQ(stillLog.Count(prefix + "enter:Mover"), 1);
+                ASSERT_EQ(moverLog.Count(prefix + "enter:Still"), 1);
+                SceneObject& target = onMover ? mover.GetSceneObject() : still;
+                action.apply(target);
+                // The side that survives hears one exit, right away; a side that was only
+                // disabled hears it too.
+                const bool moverAlive = !(action.destroys && onMover);
+                const bool stillAlive = !(action.destroys && !onMover);
+                if (stillAlive) {
+                    EXPECT_EQ(stillLog.Count(prefix + "exit:Mover"), 1);
+                }
+                if (moverAlive) {
+                    EXPECT_EQ(moverLog.Count(prefix + "exit:Still"), 1);
+                }
+                Steps(3);
+                if (stillAlive) {
+                    EXPECT_EQ(stillLog.Count(prefix + "exit:Mover"), 1);
+                    EXPECT_EQ(stillLog.Count(prefix + "enter:Mover"), 1);
+                    EXPECT_EQ(stillLog.lines.back(), prefix + "exit:Mover");
+                }
+                if (moverAlive) {
+                    EXPECT_EQ(moverLog.Count(prefix + "exit:Still"), 1);
+                    EXPECT_EQ(moverLog.Count(prefix + "enter:Still"), 1);
+                    EXPECT_EQ(moverLog.lines.back(), prefix + "exit:Still");
+                }
+            }
+        }
+    }
+}
+
+// A pickup that destroys itself when it enters a trigger: the destroy happens at the end of the
+// frame, and the zone hears the exit then.
+struct DestroyOnTriggerEnter : Component {
+    void OnTriggerEnter(Collider&) override { Destroy(&GetSceneObject()); }
+};
+
+TEST_F(PhysicsSystemTest, ObjectDestroyedFromItsOwnContactHookEndsItsContacts) {
+    auto& zone = Object("Zone", {0, 0, 0});
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({2, 2, 2});
+    box.SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    auto& coin = DynamicSphere("Coin", {0, 0, 0}, 0.25f);
+    coin.SetUseGravity(false);
+    coin.GetSceneObject().AddComponent<DestroyOnTriggerEnter>();
+    Steps(3);
+    EXPECT_EQ(zoneLog.lines, (std::vector<std::string>{"tenter:Coin", "texit:Coin"}));
+    EXPECT_EQ(physics.BodyCount(), 0);
 }
 
 TEST_F(PhysicsSystemTest, EnterStayExitOncePerPairPerStepOnBothSidesAndTheBodyObject) {
