@@ -72,18 +72,21 @@ void PhysicsWorld::GatherContacts() {
     }
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0)
             continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > CONTACT_KEEP_DISTANCE)
-                continue;
+            btManifoldPoint& p = m->getContactPoint(j);
             ColliderState* a = ResolveCollider(o0, nullptr, p.m_index0);
             ColliderState* b = ResolveCollider(o1, nullptr, p.m_index1);
+            // Points the narrow phase keeps without refreshing them in the next step still
+            // get the friction that fits how the surfaces move now (static or sliding).
+            CombineMaterials(p, a, o0, b, o1);
+            if (p.getDistance() > CONTACT_KEEP_DISTANCE)
+                continue;
             if (a == nullptr || b == nullptr || a == b)
                 continue;
             if (!Listens(*a) && !Listens(*b))

@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelHit.h"
@@ -60,6 +61,16 @@ struct ObjectOwner {
     struct ColliderState* collider = nullptr;
 };
 
+// The parts of a material that contacts read, to notice changes between steps.
+struct MaterialValues {
+    float staticFriction = 0.0f;
+    float dynamicFriction = 0.0f;
+    float bounciness = 0.0f;
+    int frictionCombine = 0;
+    int bounceCombine = 0;
+    bool operator==(const MaterialValues&) const = default;
+};
+
 struct ColliderState {
     Collider* collider = nullptr;
     std::uint32_t id = 0;  // creation order, for a stable event order
@@ -82,6 +93,9 @@ struct ColliderState {
     bool shapeDirty = true;
     bool concave = false;  // one-sided triangles (mesh, terrain)
     bool removed = false;  // its collider left the simulation (kept until delivery ends)
+    const PhysicMaterial* materialSeen = nullptr;  // material at the last step, and its values
+    MaterialValues materialValues;
+    bool materialKnown = false;  // looked at once (a new collider wakes nothing)
 };
 
 struct BodyState {
@@ -292,10 +306,19 @@ private:
     void DeliverSide(ColliderState& self, ColliderState& other, int phase, bool trigger,
                      const Collision& collision);
     void ApplySceneSettings();
+    // Wakes what touches a collider whose material (or its values) changed since the last step,
+    // so that a sleeping body feels the new friction in the next step.
+    void WakeOnMaterialChanges();
+    void WakeTouching(ColliderState& collider);
     void ApplyDamping(BodyState& body);
     bool Listens(const ColliderState& collider) const;
     void SortBodies();
 };
+
+// Sets a contact point's friction and bounce from the materials of its two colliders (either
+// may be null: the default material).
+void CombineMaterials(btManifoldPoint& cp, const ColliderState* a, const btCollisionObject* oa,
+                      const ColliderState* b, const btCollisionObject* ob);
 
 // Pose of a body's object from the simulation.
 Pose BodyPose(const BodyState& body);
