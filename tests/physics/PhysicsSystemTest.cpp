@@ -307,6 +307,79 @@ TEST_F(PhysicsSystemTest, TeleportsAndKinematicMovesAreSeenNextStep) {
     EXPECT_NEAR(rider.Position().x, 11.0f, 0.1f);
 }
 
+// Every way of placing an object by hand (a teleport, a respawn, a platform's move) is what the
+// simulation and the queries see after the next step, and the object and body agree after it.
+TEST_F(PhysicsSystemTest, EveryWayOfMovingByHandIsSeenOnTheNextStep) {
+    enum class Kind { Static, Kinematic, Dynamic, DynamicChild };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<void(SceneObject& moved, RigidBody* body, const Vector3& to)> move;
+    };
+    const Case cases[] = {
+        {"static collider, transform", Kind::Static,
+         [](SceneObject& o, RigidBody*, const Vector3& to) { o.GetTransform().SetPosition(to); }},
+        {"kinematic body, transform", Kind::Kinematic,
+         [](SceneObject& o, RigidBody*, const Vector3& to) { o.GetTransform().SetPosition(to); }},
+        {"kinematic body, MovePosition", Kind::Kinematic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->MovePosition(to); }},
+        {"kinematic body, SetPosition", Kind::Kinematic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->SetPosition(to); }},
+        {"dynamic body, transform", Kind::Dynamic,
+         [](SceneObject& o, RigidBody*, const Vector3& to) { o.GetTransform().SetPosition(to); }},
+        {"dynamic body, SetPosition", Kind::Dynamic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->SetPosition(to); }},
+        {"dynamic body, MovePosition", Kind::Dynamic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->MovePosition(to); }},
+        {"dynamic body under a moved parent", Kind::DynamicChild,
+         [](SceneObject& o, RigidBody*, const Vector3& to) {
+             o.GetTransform().GetParent()->SetPosition(to);
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        const Vector3 from{x, 1, 0};
+        const Vector3 to{x, 1, 5};
+        SceneObject* parent = nullptr;
+        if (c.kind == Kind::DynamicChild)
+            parent = &Object("Parent", from);
+        auto& o = Object("Moved", from);
+        if (parent != nullptr)
+            o.GetTransform().SetParent(&parent->GetTransform());
+        auto& box = o.AddComponent<BoxCollider>();
+        RigidBody* body = nullptr;
+        if (c.kind != Kind::Static) {
+            body = &o.AddComponent<RigidBody>();
+            body->SetUseGravity(false);
+            body->SetIsKinematic(c.kind == Kind::Kinematic);
+        }
+        Steps(2);
+        const Vector3 velocity{0.5f, 0, 0};
+        if (body != nullptr && c.kind != Kind::Kinematic)
+            body->SetVelocity(velocity);
+        c.move(o, body, to);
+        Steps(1);
+        RaycastHit hit;
+        const Vector3 moved = o.GetTransform().Position();
+        ASSERT_TRUE(Physics::Raycast(moved + Vector3{0, 5, 0}, Vector3::down, hit, 10.0f));
+        EXPECT_EQ(hit.collider.Get(), &box);
+        EXPECT_FALSE(Physics::Raycast(from + Vector3{0, 5, 0}, Vector3::down, hit, 10.0f));
+        if (c.kind == Kind::Static || c.kind == Kind::Kinematic) {
+            EXPECT_NEAR((moved - to).Magnitude(), 0.0f, 1e-4f);
+        } else {
+            // A teleport keeps the velocity: one step of it on top.
+            EXPECT_NEAR((moved - (to + velocity * STEP)).Magnitude(), 0.0f, 1e-3f);
+            EXPECT_NEAR((body->Velocity() - velocity).Magnitude(), 0.0f, 1e-4f);
+        }
+        if (body != nullptr) {
+            Steps(1);
+            EXPECT_NEAR((body->Position() - o.GetTransform().Position()).Magnitude(), 0.0f, 1e-5f);
+        }
+    }
+}
+
 TEST_F(PhysicsSystemTest, NonFiniteInputIsRejectedOnEverySetter) {
     LogCapture capture;
     auto& body = DynamicBox("Box", {0, 1, 0});
