@@ -19,9 +19,9 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
                                          {"Impulse", ForceMode::Impulse},
                                          {"VelocityChange", ForceMode::VelocityChange},
                                          {"Acceleration", ForceMode::Acceleration}});
-    reg.AddEnum<RigidbodyInterpolation>(
-        "RigidbodyInterpolation",
-        {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
+    reg.AddEnum<RigidbodyInterpolation>("RigidbodyInterpolation",
+                                        {{"None", RigidbodyInterpolation::None},
+                                         {"Interpolate", RigidbodyInterpolation::Interpolate}});
     reg.AddEnum<PhysicMaterialCombine>("PhysicMaterialCombine",
                                        {{"Average", PhysicMaterialCombine::Average},
                                         {"Multiply", PhysicMaterialCombine::Multiply},

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -1119,7 +1120,9 @@ void PhysicsWorld::WakeOnMaterialChanges() {
     for (ColliderState* c : colliders_) {
         const PhysicMaterial* m = c->collider->SharedMaterial().get();
         const PhysicMaterial& used = m != nullptr ? *m : PhysicMaterial::Default();
-        const MaterialValues values{used.staticFriction, used.dynamicFriction, used.bounciness,
+        const MaterialValues values{std::bit_cast<std::uint32_t>(used.staticFriction),
+                                    std::bit_cast<std::uint32_t>(used.dynamicFriction),
+                                    std::bit_cast<std::uint32_t>(used.bounciness),
                                     static_cast<int>(used.frictionCombine),
                                     static_cast<int>(used.bounceCombine)};
         if (c->materialKnown && m == c->materialSeen && values == c->materialValues)

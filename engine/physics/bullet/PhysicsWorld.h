@@ -61,11 +61,12 @@ struct ObjectOwner {
     struct ColliderState* collider = nullptr;
 };
 
-// The parts of a material that contacts read, to notice changes between steps.
+// The parts of a material that contacts read, to notice changes between steps. Floats are kept
+// as their bits, so that a NaN compares equal to itself and is reported once.
 struct MaterialValues {
-    float staticFriction = 0.0f;
-    float dynamicFriction = 0.0f;
-    float bounciness = 0.0f;
+    std::uint32_t staticFriction = 0;
+    std::uint32_t dynamicFriction = 0;
+    std::uint32_t bounciness = 0;
     int frictionCombine = 0;
     int bounceCombine = 0;
     bool operator==(const MaterialValues&) const = default;
