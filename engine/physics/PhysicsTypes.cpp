@@ -102,7 +102,9 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
     reg.AddAbstract<Collider>("Collider")
         .Field("isTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger)
         .Default(false)
-        .Field("sharedMaterial", &Collider::SharedMaterial, &Collider::SetSharedMaterial);
+        .Field("sharedMaterial", &Collider::SharedMaterial, &Collider::SetSharedMaterial)
+        // The same shared material under its other name (there is no per-collider copy).
+        .Field("material", &Collider::Material, &Collider::SetMaterial);
     reg.Add<BoxCollider>("BoxCollider", "Collider")
         .Field("center", &BoxCollider::Center, &BoxCollider::SetCenter)
         .Default(Vector3::zero)
