@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "engine/core/DebugLog.h"
 #include "engine/input/Cursor.h"
@@ -202,6 +203,22 @@ TEST(SdlInputSourceCursorTest, TheCursorStateReachesTheWindow) {
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(SdlInputSourceShutdownTest, SdlMayShutDownBeforeTheSource) {
+    auto source = std::make_unique<SdlInputSource>();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    ASSERT_GE(SDL_JoystickAttachVirtualEx(&desc), 0) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        source->HandleEvent(&e);
+    ASSERT_EQ(source->ConnectedGamepads(), 1);
+    SDL_Quit();
+    source.reset();  // must not touch the pads SDL already closed
 }
 
 }  // namespace
