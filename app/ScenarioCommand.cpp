@@ -1,23 +1,22 @@
 // tarnwick scenario FILE.json: runs a scenario headless and prints its JSON lines on stdout.
 // The format is described in docs/scenario-format.md.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/Commands.h"
-#include "engine/animation/AnimationSystem.h"
+#include "engine/app/EngineSetup.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/app/ScenarioScriptedInput.h"
-#include "engine/app/ScenarioTarget.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scenefile/CoreTypes.h"
+#include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -26,19 +25,25 @@ int ScenarioUsage(const char* problem) {
     return engine::ScenarioRunner::EXIT_BAD_SCENARIO;
 }
 
-void RegisterTypes(engine::TypeRegistry& registry) {
-    if (registry.Find(engine::ScenarioTarget::OBJECT_TYPE) == nullptr)
-        engine::RegisterCoreTypes(registry);
+// The build list: scenes/build.json of the working directory (the repository when run from
+// there), else the one of the source tree this binary was built from.
+std::string BuildListPath() {
+    namespace fs = std::filesystem;
+    const fs::path local = fs::path("scenes") / "build.json";
+    std::error_code ec;
+    if (fs::exists(local, ec))
+        return local.string();
+    return (fs::path(TARNWICK_SOURCE_DIR) / "scenes" / "build.json").string();
 }
 
-// The engine systems of a headless run, in frame order: input first (the scripted source joins
-// it), then animation, silent audio, and the null renderer.
-bool InstallHeadlessWorld(engine::World& world, std::string&) {
-    world.AddSystem<engine::InputSystem>();
-    world.AddSystem<engine::AnimationSystem>();
-    world.AddSystem<engine::AudioSystem>(engine::AudioOutput::Silent);
+// The engine systems of a headless run in frame order (the scenario's scripted input source
+// joins the input system), silent audio, the null renderer, the build list and the scene-file
+// loader.
+bool InstallHeadlessWorld(engine::World& world, std::string& error) {
+    engine::AddEngineSystems(world, engine::AudioOutput::Silent);
     world.AddSystem<engine::RenderSystem>(std::make_unique<engine::NullRenderBackend>());
-    return true;
+    return engine::SceneLoader::Install(world.Scenes(), engine::TypeRegistry::Global(),
+                                        BuildListPath(), error);
 }
 
 }  // namespace
@@ -57,7 +62,8 @@ int RunScenario(int argc, char** argv) {
         return ScenarioUsage("no scenario file given");
 
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    RegisterTypes(registry);
+    engine::RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
     engine::ScenarioRunner runner(registry);
     runner.SetWorldSetup(InstallHeadlessWorld);
     runner.SetInputFactory([](engine::World& world) {

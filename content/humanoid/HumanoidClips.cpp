@@ -155,7 +155,8 @@ PoseFunction Sequence(std::vector<KeyPose> keys) {
 BodyPose Stand() {
     BodyPose p;
     for (int s = 0; s < 2; ++s) {
-        p.leg[s] = {5.0f, 9.0f, 0.0f, 0.0f};  // soft knees: room for foot IK to reach down
+        // Soft knees: the straightening leg gives foot IK about 1.5 cm to reach down.
+        p.leg[s] = {11.0f, 22.0f, 0.0f, 0.0f};
         p.arm[s] = {3.0f, 7.0f, 12.0f};
     }
     return p;

@@ -384,6 +384,13 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < LayerCount() && layers_[layer].next.state >= 0;
 }
 
+const std::string& Animator::GetCurrentStateName(int layer) const {
+    static const std::string none;
+    if (!controller_ || layer < 0 || layer >= LayerCount() || layers_[layer].current.state < 0)
+        return none;
+    return controller_->Layers()[layer].states[layers_[layer].current.state].name;
+}
+
 int Animator::FindLayerOf(int stateHash) const {
     if (!controller_)
         return -1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,8 @@ public:
     // The destination of the running transition (all zero when none runs).
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
+    // Name of the layer's current state (empty for an unknown layer); for probes and logs.
+    const std::string& GetCurrentStateName(int layer) const;
     // Cross-fades to the state with short or full-path hash `stateHash` over `fixedDuration`
     // seconds (0 = cut), entering it at `fixedTimeOffset` seconds. Layer -1 means the first
     // layer holding the state. Takes effect at the next evaluation; an unknown state is logged

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/app/EngineSetup.h"
 #include "engine/core/DebugLog.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Image.h"
@@ -25,6 +28,7 @@ struct Application::Platform {
     std::chrono::steady_clock::time_point last;
     bool started = false;
     Inspector inspector;
+    SdlInputSource* sdlInput = nullptr;
 
     ~Platform() {
         if (context)
@@ -85,9 +89,9 @@ bool Application::Initialize(std::string& error) {
         flags |= settings_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (settings_.fullscreen && !settings_.hidden)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        p.window = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height,
-                                    flags);
+        p.window =
+            SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height, flags);
         if (!p.window) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -124,6 +128,18 @@ bool Application::Initialize(std::string& error) {
     auto& open = world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Open, timings_);
     if (settings_.installSystems)
         settings_.installSystems(world);
+    else
+        AddEngineSystems(world, settings_.headless ? AudioOutput::Silent : AudioOutput::Device);
+    if (p.window) {
+        if (InputSystem* input = world.GetSystem<InputSystem>()) {
+            SdlInputSource& sdl = input->AddSource<SdlInputSource>();
+            int w = 0, h = 0;
+            SDL_GetWindowSize(p.window, &w, &h);
+            sdl.SetWindowSize(w, h);
+            p.sdlInput = &sdl;
+            eventHook = [&sdl](const void* e) { sdl.HandleEvent(e); };
+        }
+    }
     render_ = &world.AddSystem<RenderSystem>(std::move(backend));
     gui_ = &world.AddSystem<GuiSystem>(p.window, p.context, &render_->Backend(), dpiScale);
     world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Close, timings_, &open);
@@ -146,6 +162,10 @@ void Application::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(p.window, &w, &h);
     Screen::SetSize(w, h);
+    if (p.sdlInput) {
+        SDL_GetWindowSize(p.window, &w, &h);
+        p.sdlInput->SetWindowSize(w, h);
+    }
 }
 
 void Application::SetFullscreen(bool fullscreen) {

@@ -35,7 +35,9 @@ struct ApplicationSettings {
     bool showInspector = false;
     bool showFrameTimes = false;
     // Called during Initialize after the timing mark and before the render and GUI systems:
-    // the place to add input, physics, audio and animation systems in their frame order.
+    // the place to add input, physics, audio and animation systems in their frame order. Empty:
+    // the engine's standard systems (AddEngineSystems), with sound from the device when there
+    // is a window and silent when headless.
     std::function<void(World&)> installSystems;
 };
 
@@ -82,7 +84,8 @@ public:
     const FrameTimes& Timings() const { return timings_; }
 
     // Every SDL event not consumed by the window or the GUI's tool windows, as `const
-    // SDL_Event*` (the SDL input source's HandleEvent takes exactly this).
+    // SDL_Event*`. With a window and an InputSystem, Initialize adds an SDL input source and
+    // points this at it.
     std::function<void(const void* sdlEvent)> eventHook;
 
     struct Platform;

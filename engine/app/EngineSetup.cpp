@@ -6,6 +6,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
 
@@ -26,6 +27,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
     RegisterInputTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterRenderTypes(registry);
 }
 
 }  // namespace engine

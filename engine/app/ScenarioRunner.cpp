@@ -1,5 +1,6 @@
 #include "engine/app/ScenarioRunner.h"
 
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -7,10 +8,10 @@
 
 #include "engine/app/ScenarioJson.h"
 #include "engine/app/ScenarioTarget.h"
-#include "engine/app/ScenarioValue.h"
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -113,9 +114,14 @@ bool ReadField(Object& instance, const FieldPath& path, FieldValue& out) {
 
 struct Probe {
     std::string prefix;  // ,"<text>":
+    std::string where;   // probes[i]
     ScenarioTarget target;
     FieldPath path;
     Ref<Object> instance;
+    // An object may appear only later (spawned, or in a scene loaded later); a probe whose
+    // object never existed during the whole run names a wrong path.
+    bool everFound = false;
+    std::string missing;  // why the last look-up failed
 };
 
 // One run: the world, the output and everything resolved from the scenario.
@@ -145,15 +151,15 @@ public:
         }
         if (level == LogLevel::Warning)
             result_.warnings += 1;
-        line_.clear();
-        line_ += "{\"t\":";
-        sj::AppendSeconds(line_, World::HasCurrent() ? Time::RealTime() : 0.0);
-        line_ += ",\"log\":";
-        sj::AppendString(line_, text);
-        line_ += ",\"level\":\"";
-        line_ += LogLevelName(level);
-        line_ += "\"}\n";
-        out_ << line_;
+        logLine_.clear();
+        logLine_ += "{\"t\":";
+        sj::AppendSeconds(logLine_, World::HasCurrent() ? Time::RealTime() : 0.0);
+        logLine_ += ",\"log\":";
+        sj::AppendString(logLine_, text);
+        logLine_ += ",\"level\":\"";
+        logLine_ += LogLevelName(level);
+        logLine_ += "\"}\n";
+        out_ << logLine_;
     }
 
     bool Start(World& world, ScenarioClock& clock, ScenarioInput* input) {
@@ -176,10 +182,7 @@ public:
             if (!ScenarioTarget::Parse(scenario_.probes[i], probe.target, error) ||
                 !ResolveField(registry_, probe.target, probe.path, error))
                 return Fault(where, error);
-            Object* instance = ScenarioTarget::Resolve(world, probe.target, registry_, error);
-            if (!instance)
-                return Fault(where, error);
-            probe.instance.Reset(instance);
+            probe.where = where;
             probe.prefix = ",";
             sj::AppendString(probe.prefix, scenario_.probes[i]);
             probe.prefix += ':';
@@ -207,6 +210,15 @@ public:
                     return Fault(e.where, error);
                 }
             }
+        }
+        return true;
+    }
+
+    // After the last frame: a probe that never found its object is a fault of the scenario.
+    bool Finish() {
+        for (const Probe& p : probes_) {
+            if (!p.everFound)
+                return Fault(p.where, p.missing + " (at no time of the run)");
         }
         return true;
     }
@@ -268,11 +280,15 @@ public:
         // Values along the record chain, outermost first; the leaf is replaced, then each record
         // is written back into its parent.
         std::vector<FieldValue> chain{path.field->get(self)};
-        for (std::size_t i : path.sub)
-            chain.push_back(chain.back().As<RecordValue>()->fields[i]);
+        for (std::size_t i : path.sub) {
+            const RecordValue* record = chain.back().As<RecordValue>();
+            if (!record || i >= record->fields.size())
+                return Fault(e.where, "set " + e.name + ": the field holds no such record");
+            chain.push_back(record->fields[i]);
+        }
         FieldValue leaf;
-        if (!ScenarioValue::FromJson(e.valueJson, path.leafType, registry_, *world_, &chain.back(),
-                                     leaf, error))
+        if (!FieldJson::Read(e.valueJson, path.leafType, registry_, &world_->Scenes().ActiveScene(),
+                             leaf, error, &chain.back()))
             return Fault(e.where, "set " + e.name + ": " + error);
         chain.back() = std::move(leaf);
         for (std::size_t k = path.sub.size(); k > 0; --k) {
@@ -290,6 +306,7 @@ public:
         std::string error;
         ScenarioTarget::Parse(e.name, target, error);  // checked at the start
         const MethodInfo* method = FindMethod(target, error);
+        assert(method && "call targets are checked before the first frame");
         Object* instance = ScenarioTarget::Resolve(*world_, target, registry_, error);
         if (!instance)
             return Fault(e.where, "call " + e.name + ": " + error);
@@ -300,8 +317,8 @@ public:
                                       (args.is_array() ? std::to_string(args.size()) : "none"));
         std::vector<FieldValue> values(args.size());
         for (std::size_t i = 0; i < args.size(); ++i) {
-            if (!ScenarioValue::FromJson(args[i].dump(), method->args[i], registry_, *world_,
-                                         nullptr, values[i], error))
+            if (!FieldJson::Read(args[i].dump(), method->args[i], registry_,
+                                 &world_->Scenes().ActiveScene(), values[i], error))
                 return Fault(e.where,
                              "call " + e.name + ": argument " + std::to_string(i) + " " + error);
         }
@@ -317,7 +334,7 @@ public:
             line_ += ",\"frame\":" + std::to_string(Time::FrameCount()) + ",\"call\":";
             sj::AppendString(line_, e.name);
             line_ += ",\"result\":";
-            ScenarioValue::AppendJson(line_, returned, FieldType{}, registry_);
+            line_ += FieldJson::Write(returned, FieldType{}, registry_);
             line_ += "}\n";
             out_ << line_;
         }
@@ -341,12 +358,12 @@ public:
         for (Probe& p : probes_) {
             line_ += p.prefix;
             if (!p.instance) {
-                std::string ignored;
-                p.instance.Reset(ScenarioTarget::Resolve(*world_, p.target, registry_, ignored));
+                p.instance.Reset(ScenarioTarget::Resolve(*world_, p.target, registry_, p.missing));
+                p.everFound = p.everFound || p.instance;
             }
             FieldValue value;
             if (p.instance && ReadField(*p.instance.Get(), p.path, value))
-                ScenarioValue::AppendJson(line_, value, p.path.leafType, registry_);
+                line_ += FieldJson::Write(value, p.path.leafType, registry_);
             else
                 line_ += "null";  // the object is gone (destroyed, or not in this scene)
         }
@@ -366,6 +383,7 @@ private:
     int loadsSeen_ = 0;
     std::vector<Probe> probes_;
     std::string line_;
+    std::string logLine_;  // apart from line_: a getter may log while a probe line is built
     std::string lastError_;
 };
 
@@ -460,6 +478,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                             ++samples;
                     }
                 }
+                if (ok)
+                    run.Finish();
             }
             endTime = Time::RealTime();
         }

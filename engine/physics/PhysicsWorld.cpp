@@ -982,14 +982,15 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
             }
             continue;
         }
-        if (!r.isActive() && b->lastPose == b->stepPose)
+        // The broadphase drops bodies whose bounds overflow: that is leaving finite space too.
+        const bool dropped = r.getActivationState() == DISABLE_SIMULATION;
+        if (!dropped && !r.isActive() && b->lastPose == b->stepPose)
             continue;
-        const btTransform& w = r.getWorldTransform();
         Pose pose = BodyPose(*b);
         const bool finite = IsFinite(pose.position) && IsFinite(pose.rotation) &&
                             IsFinite(FromBt(r.getLinearVelocity())) &&
                             IsFinite(FromBt(r.getAngularVelocity()));
-        if (!finite || std::fabs(pose.position.x) > MAX_COORDINATE ||
+        if (dropped || !finite || std::fabs(pose.position.x) > MAX_COORDINATE ||
             std::fabs(pose.position.y) > MAX_COORDINATE ||
             std::fabs(pose.position.z) > MAX_COORDINATE) {
             DebugLog::Error("RigidBody on \"" + rb.GetSceneObject().Path() +
@@ -997,13 +998,13 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
             r.setLinearVelocity(btVector3(0, 0, 0));
             r.setAngularVelocity(btVector3(0, 0, 0));
             r.clearForces();
+            r.forceActivationState(ACTIVE_TAG);
             TeleportBody(*b, b->lastGoodPose);
             t.SetPositionAndRotation(b->lastGoodPose.position, b->lastGoodPose.rotation);
             b->lastPose = TransformPose(t);
             b->poseHash = ChainHash(&t);
             continue;
         }
-        (void)w;
         const float maxW = rb.maxAngularVelocity_;
         const btVector3 av = r.getAngularVelocity();
         if (av.length2() > maxW * maxW)

@@ -45,8 +45,13 @@ Vector3 BodyVelocity(const ColliderState* c) {
     return c->body ? c->body->preStepVelocity : Vector3::zero;
 }
 
-bool Sleeping(const ColliderState* c) {
-    return c->body == nullptr || !c->body->rigid->isActive() || c->body->kinematic;
+// A pair the simulation stopped looking at because its dynamic side fell asleep.
+bool QuietPair(const ColliderState* a, const ColliderState* b) {
+    auto sleeping = [](const ColliderState* c) {
+        return c->body != nullptr && !c->body->kinematic && !c->body->rigid->isActive();
+    };
+    auto still = [&](const ColliderState* c) { return c->body == nullptr || sleeping(c); };
+    return (sleeping(a) || sleeping(b)) && still(a) && still(b);
 }
 
 }  // namespace
@@ -125,7 +130,7 @@ void PhysicsWorld::GatherContacts() {
     for (const ContactPair& p : previous_) {
         if (p.dead || p.a == nullptr)
             continue;
-        if (Sleeping(p.a) && Sleeping(p.b) && FindPair(current_, p.a, p.b) < 0) {
+        if (QuietPair(p.a, p.b) && FindPair(current_, p.a, p.b) < 0) {
             ContactPair kept = p;
             kept.pointCount = 0;
             kept.entered = true;

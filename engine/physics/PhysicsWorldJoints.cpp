@@ -109,21 +109,15 @@ void PhysicsWorld::BuildJoint(JointState& j) {
     j.frameB = b ? BodyComTransform(*b).inverse() * worldB : worldB;
     j.bodyA = &a;
     j.bodyB = b;
+    // Without a connected body the joint holds on to the world: a fixed body at the origin.
+    btRigidBody& rigidB = b ? *b->rigid : btTypedConstraint::getFixedBody();
 
     if (joint.kind_ == Joint::Kind::Character) {
-        std::unique_ptr<btConeTwistConstraint> c;
-        if (b)
-            c = std::make_unique<btConeTwistConstraint>(*a.rigid, *b->rigid, j.frameA, j.frameB);
-        else
-            c = std::make_unique<btConeTwistConstraint>(*a.rigid, j.frameA);
-        j.constraint = std::move(c);
+        j.constraint =
+            std::make_unique<btConeTwistConstraint>(*a.rigid, rigidB, j.frameA, j.frameB);
     } else {
-        std::unique_ptr<btGeneric6DofSpring2Constraint> c;
-        if (b)
-            c = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rigid, *b->rigid, j.frameA,
-                                                                 j.frameB, RO_XYZ);
-        else
-            c = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rigid, j.frameA, RO_XYZ);
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rigid, rigidB, j.frameA,
+                                                                  j.frameB, RO_XYZ);
         c->setLinearLowerLimit(btVector3(0, 0, 0));
         c->setLinearUpperLimit(btVector3(0, 0, 0));
         c->setAngularLowerLimit(btVector3(1, 0, 0));  // lower > upper: free about X

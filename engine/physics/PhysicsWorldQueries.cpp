@@ -389,7 +389,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
     cb.all = all;
     dynamics_->convexSweepTest(&shape, start, end, cb, 0.0f);
     if (all != nullptr) {
-        std::stable_sort(all->begin(), all->end(), HitLess);
+        std::sort(all->begin(), all->end(), HitLess);
         return !all->empty();
     }
     if (cb.best == nullptr)

@@ -34,9 +34,9 @@ std::shared_ptr<Font> Font::Load(const std::string& ttfPath, float pixelHeight,
         error = ttfPath + ": font packer failed";
         return nullptr;
     }
-    stbtt_PackSetOversampling(&pack, 2, 2);
-    constexpr int LATIN_FIRST = 32, LATIN_COUNT = 0x17F - 32 + 1;
-    constexpr int CYRILLIC_FIRST = 0x400, CYRILLIC_COUNT = 0x100;
+    // Latin-1 and the basic Cyrillic alphabet (Russian); the atlas has room for these at 64 px.
+    constexpr int LATIN_FIRST = 32, LATIN_COUNT = 0xFF - 32 + 1;
+    constexpr int CYRILLIC_FIRST = 0x400, CYRILLIC_COUNT = 0x60;
     std::vector<stbtt_packedchar> latin(LATIN_COUNT), cyrillic(CYRILLIC_COUNT);
     stbtt_pack_range ranges[2] = {};
     ranges[0].font_size = pixelHeight;

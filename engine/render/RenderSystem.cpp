@@ -49,6 +49,19 @@ unsigned LayerBit(const SceneObject& o) {
     return 1u << static_cast<unsigned>(Mathf::Clamp(o.Layer(), 0, 31));
 }
 
+// Stable insertion sort: the lists are short, and std::stable_sort would allocate a buffer
+// every frame.
+template <class T, class Less>
+void StableSort(std::vector<T*>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T* item = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j)
+            v[j] = v[j - 1];
+        v[j] = item;
+    }
+}
+
 template <class T>
 void Collect(World& world, std::vector<T*>& out) {
     out.clear();
@@ -66,8 +79,7 @@ void RenderSystem::Gather() {
 
     // Cameras, in depth order (stable: creation order breaks ties).
     Collect(world, cameras_);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    StableSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* c : cameras_) {
         RenderFrame::View v;
         v.view = c->WorldToCameraMatrix();
@@ -87,7 +99,8 @@ void RenderSystem::Gather() {
 
     // Sky and ambient.
     Collect(world, skies_);
-    Sky fallback;
+    // A detached Sky holds the defaults; made once, as components allocate their life token.
+    static const Sky fallback;
     const Sky& sky = skies_.empty() ? fallback : *skies_.front();
     f.environment.mode = sky.mode;
     f.environment.top = sky.topColor;
@@ -214,10 +227,9 @@ void RenderSystem::Gather() {
 
     // Overlays, lowest sorting order first.
     Collect(world, overlays_);
-    std::stable_sort(overlays_.begin(), overlays_.end(),
-                     [](const ScreenOverlay* a, const ScreenOverlay* b) {
-                         return a->sortingOrder < b->sortingOrder;
-                     });
+    StableSort(overlays_, [](const ScreenOverlay* a, const ScreenOverlay* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     for (const ScreenOverlay* o : overlays_) {
         if (o->color.a <= 0.0f)
             continue;

@@ -138,14 +138,18 @@ Object* ObjectPath::Resolve(std::span<SceneObject* const> roots, const ObjectPat
 }
 
 std::string ObjectPath::Of(const Object& target, const TypeRegistry& registry) {
-    if (const auto* object = dynamic_cast<const SceneObject*>(&target))
-        return "@" + object->Path();
-    if (const auto* component = dynamic_cast<const Component*>(&target)) {
-        const TypeInfo* type = registry.TypeOf(target);
-        std::string path = "@" + component->GetSceneObject().Path();
-        return type ? path + ":" + type->name : path;
+    // Appended piece by piece: "@" + a temporary trips a false -Wrestrict in GCC 12 at -O3.
+    std::string text = "@";
+    if (const auto* object = dynamic_cast<const SceneObject*>(&target)) {
+        text.append(object->Path());
+    } else if (const auto* component = dynamic_cast<const Component*>(&target)) {
+        text.append(component->GetSceneObject().Path());
+        if (const TypeInfo* type = registry.TypeOf(target))
+            text.append(":").append(type->name);
+    } else {
+        text.append("?");
     }
-    return "@?";
+    return text;
 }
 
 std::string ObjectPath::ToString() const {

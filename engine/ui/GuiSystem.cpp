@@ -19,8 +19,8 @@ namespace {
 GuiSystem* active = nullptr;
 
 ImU32 ToImColor(const Color& c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(Mathf::Clamp01(c.r), Mathf::Clamp01(c.g),
-                                                 Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)));
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)));
 }
 
 const char* FontPath() {
@@ -83,17 +83,17 @@ bool GuiSystem::ProcessEvent(const void* sdlEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     const ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL:
-        return io.WantCaptureMouse;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-        return io.WantCaptureKeyboard;
-    default:
-        return false;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            return io.WantCaptureMouse;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            return io.WantCaptureKeyboard;
+        default:
+            return false;
     }
 }
 
@@ -111,7 +111,8 @@ void GuiSystem::BeginGUI() {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
     } else {
-        io.DisplaySize = ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        io.DisplaySize =
+            ImVec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
         const float dt = Time::UnscaledDeltaTime();
         io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
     }
@@ -177,9 +178,15 @@ void GuiSystem::EndGUI() {
     order_.clear();
     for (std::uint32_t i = 0; i < commands_.size(); ++i)
         order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return commands_[a].depth > commands_[b].depth;
-    });
+    // Insertion sort keeps equal depths in call order without the buffer std::stable_sort
+    // would allocate every frame.
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        const std::uint32_t item = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && commands_[item].depth > commands_[order_[j - 1]].depth; --j)
+            order_[j] = order_[j - 1];
+        order_[j] = item;
+    }
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
     for (std::uint32_t i : order_) {
@@ -190,30 +197,32 @@ void GuiSystem::EndGUI() {
         const char* te = text_.data() + c.textEnd;
         const float size = c.fontSize * dpiScale_;
         switch (c.kind) {
-        case Command::Texture:
-            dl->AddImage(reinterpret_cast<ImTextureID>(c.texture), lo, hi, ImVec2(c.uv[0], c.uv[1]),
-                         ImVec2(c.uv[2], c.uv[3]), ToImColor(c.color));
-            break;
-        case Command::Box:
-        case Command::Button: {
-            Color bg = c.kind == Command::Box ? Color(0.1f, 0.1f, 0.1f, 0.7f)
-                                              : (c.held      ? Color(0.35f, 0.35f, 0.4f, 0.9f)
-                                                 : c.hovered ? Color(0.28f, 0.28f, 0.32f, 0.9f)
-                                                             : Color(0.2f, 0.2f, 0.24f, 0.9f));
-            dl->AddRectFilled(lo, hi, ToImColor(bg * c.color), 4.0f * dpiScale_);
-            if (tb != te) {
-                const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, tb, te);
-                const ImVec2 at((lo.x + hi.x - ts.x) * 0.5f,
-                                c.kind == Command::Box ? lo.y + 2.0f : (lo.y + hi.y - ts.y) * 0.5f);
-                dl->AddText(font, size, at, ToImColor(c.color), tb, te);
+            case Command::Texture:
+                dl->AddImage(reinterpret_cast<ImTextureID>(c.texture), lo, hi,
+                             ImVec2(c.uv[0], c.uv[1]), ImVec2(c.uv[2], c.uv[3]),
+                             ToImColor(c.color));
+                break;
+            case Command::Box:
+            case Command::Button: {
+                Color bg = c.kind == Command::Box ? Color(0.1f, 0.1f, 0.1f, 0.7f)
+                                                  : (c.held      ? Color(0.35f, 0.35f, 0.4f, 0.9f)
+                                                     : c.hovered ? Color(0.28f, 0.28f, 0.32f, 0.9f)
+                                                                 : Color(0.2f, 0.2f, 0.24f, 0.9f));
+                dl->AddRectFilled(lo, hi, ToImColor(bg * c.color), 4.0f * dpiScale_);
+                if (tb != te) {
+                    const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0.0f, tb, te);
+                    const ImVec2 at((lo.x + hi.x - ts.x) * 0.5f, c.kind == Command::Box
+                                                                     ? lo.y + 2.0f
+                                                                     : (lo.y + hi.y - ts.y) * 0.5f);
+                    dl->AddText(font, size, at, ToImColor(c.color), tb, te);
+                }
+                break;
             }
-            break;
-        }
-        case Command::Label:
-            dl->PushClipRect(lo, hi, true);
-            dl->AddText(font, size, lo, ToImColor(c.color), tb, te, hi.x - lo.x);
-            dl->PopClipRect();
-            break;
+            case Command::Label:
+                dl->PushClipRect(lo, hi, true);
+                dl->AddText(font, size, lo, ToImColor(c.color), tb, te, hi.x - lo.x);
+                dl->PopClipRect();
+                break;
         }
     }
     for (const auto& tool : toolWindows)

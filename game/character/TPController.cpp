@@ -260,12 +260,11 @@ void TPController::CheckGround() {
     engine::RigidBody* body = characterRigidbody.Get();
     if (engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
         const float m = GetMoveAmount();
-        if (isGrounded && m == 0.0f)
-            capsule->SetMaterial(maxFrictionPhysics);
-        else if (isGrounded)
-            capsule->SetMaterial(frictionPhysics);
-        else
-            capsule->SetMaterial(slippyPhysics);
+        const std::shared_ptr<engine::PhysicMaterial>& material =
+            !isGrounded ? slippyPhysics : (m == 0.0f ? maxFrictionPhysics : frictionPhysics);
+        // Assigning is only needed on a change; the physics scene rebuilds the contact rule then.
+        if (capsule->SharedMaterial() != material)
+            capsule->SetSharedMaterial(material);
     }
     if (body == nullptr)
         return;

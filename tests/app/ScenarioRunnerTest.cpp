@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/app/ScenarioScriptedInput.h"
@@ -13,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/scenefile/CoreTypes.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -44,6 +47,8 @@ struct Gauge : Component {
     bool jumping = false;
     int touches = 0;
     int stored = 0;
+    float step = 0.0f;
+    std::shared_ptr<Template> spawn;
 
     void OnCreate() override {
         draw = Random::Global().Value();
@@ -51,6 +56,7 @@ struct Gauge : Component {
     }
     void OnFrame() override {
         count += 1;
+        step = Time::FixedDeltaTime();
         day = Time::Today().day;
         if (Input::GetKey(KeyCode::W) && firstFrameWithW < 0)
             firstFrameWithW = static_cast<int>(Time::FrameCount());
@@ -63,6 +69,12 @@ struct Gauge : Component {
     void Add(int n) { count += n; }
     int Twice() const { return count * 2; }
     void Save() { KeyValueStore::Instance().SetInt("playerMoney", count); }
+    // A copy of the template above this object.
+    void Spawn() {
+        if (spawn)
+            spawn->Instantiate(GetTransform().Position() + Vector3(0.0f, 5.0f, 0.0f),
+                               Quaternion::identity);
+    }
 };
 
 struct ScenarioRunnerTest : ::testing::Test {
@@ -91,14 +103,20 @@ struct ScenarioRunnerTest : ::testing::Test {
             .Field("jumping", &Gauge::jumping)
             .Field("touches", &Gauge::touches)
             .Field("stored", &Gauge::stored)
+            .Field("step", &Gauge::step)
+            .Field("spawn", &Gauge::spawn)
             .Method("Add", &Gauge::Add)
             .Method("Twice", &Gauge::Twice)
-            .Method("Save", &Gauge::Save);
+            .Method("Save", &Gauge::Save)
+            .Method("Spawn", &Gauge::Spawn);
         // Two scenes made in code: Arena (a gauge on Player, a child Player/Hand, a Marker) and
         // Empty.
-        runner.SetWorldSetup([](World& world, std::string&) {
+        runner.SetWorldSetup([this](World& world, std::string& error) {
+            if (!SceneLoader::Install(world.Scenes(), registry, "", error))
+                return false;
             world.Scenes().SetBuildList({{"Arena", ""}, {"Empty", ""}});
             world.Scenes().RegisterBuilder("Arena", [](Scene& scene, std::string&) {
+                scene.Settings().fixedDeltaTime = 0.05f;
                 SceneObject& player = scene.CreateObject("Player");
                 player.AddComponent<Gauge>();
                 SceneObject& hand = scene.CreateObject("Hand");
@@ -150,13 +168,13 @@ TEST_F(ScenarioRunnerTest, ProbesReadAndSetsWriteRegisteredFieldsFrameByFrame) {
     EXPECT_EQ(result.frames, 5u);
     EXPECT_EQ(
         Lines(),
-        R"({"t":0,"frame":0,"Player:Gauge.count":0,"Player:Gauge.settings":{"gain":2,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
-{"t":0.02,"frame":1,"Player:Gauge.count":1,"Player:Gauge.settings":{"gain":2,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
-{"t":0.04,"frame":2,"Player:Gauge.count":2,"Player:Gauge.settings":{"gain":2,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+        R"({"t":0,"frame":0,"Player:Gauge.count":0,"Player:Gauge.settings":{"gain":2.0,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+{"t":0.02,"frame":1,"Player:Gauge.count":1,"Player:Gauge.settings":{"gain":2.0,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+{"t":0.04,"frame":2,"Player:Gauge.count":2,"Player:Gauge.settings":{"gain":2.0,"steps":3},"Player:Gauge.mode":"Idle","Player:Gauge.buddy":null,"Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
 {"t":0.06,"log":"third frame","level":"warning"}
-{"t":0.06,"frame":3,"Player:Gauge.count":101,"Player:Gauge.settings":{"gain":0.25,"steps":3},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[0.5,1,0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
-{"t":0.08,"frame":4,"Player:Gauge.count":102,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3,3],"Player/Hand.active":false,"Player:Gauge.level":0.5}
-{"t":0.1,"frame":5,"Player:Gauge.count":103,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3,3],"Player/Hand.active":false,"Player:Gauge.level":0.5}
+{"t":0.06,"frame":3,"Player:Gauge.count":101,"Player:Gauge.settings":{"gain":0.25,"steps":3},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[0.5,1.0,0.0],"Player/Hand.active":true,"Player:Gauge.level":0.5}
+{"t":0.08,"frame":4,"Player:Gauge.count":102,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3.0,3.0],"Player/Hand.active":false,"Player:Gauge.level":0.5}
+{"t":0.1,"frame":5,"Player:Gauge.count":103,"Player:Gauge.settings":{"gain":0.25,"steps":7},"Player:Gauge.mode":"Running","Player:Gauge.buddy":"@Player/Hand","Player/Hand.position":[1.5,3.0,3.0],"Player/Hand.active":false,"Player:Gauge.level":0.5}
 {"summary":true,"t":0.1,"frames":5,"errors":0,"warnings":1,"exitCode":0}
 )");
 }
@@ -244,28 +262,82 @@ TEST_F(ScenarioRunnerTest, AStorePathKeepsWhatTheRunWrote) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(ScenarioRunnerTest, ASceneLoadSwitchesProbesToTheNewSceneAndGoneObjectsReadNull) {
+TEST_F(ScenarioRunnerTest, ASceneLoadSwitchesProbesToTheNewSceneAndKeepsThePhysicsStep) {
     const auto result = runner.RunText(R"({
-        "scene": "Arena", "frameDelta": 0.25, "duration": 0.75,
+        "scene": "Arena", "frameDelta": 0.25, "fixedDelta": 0.125, "duration": 0.75,
         "events": [{"t": 0.5, "load": "Empty"}, {"t": 0.5, "load": 0}],
-        "probes": ["Player:Gauge.count"]
+        "probes": ["Player:Gauge.count", "Player:Gauge.step"]
     })",
                                        "", out, err);
     EXPECT_EQ(result.exitCode, 0) << err.str();
-    // Loaded twice before frame index 2: a fresh Arena, whose gauge has counted one frame.
-    EXPECT_EQ(Lines(), R"({"t":0,"frame":0,"Player:Gauge.count":0}
-{"t":0.25,"frame":1,"Player:Gauge.count":1}
-{"t":0.5,"frame":2,"Player:Gauge.count":2}
+    // Loaded twice before frame index 2: a fresh Arena, whose gauge has counted one frame. The
+    // scene's own step (0.05 s) never applies.
+    EXPECT_EQ(Lines(), R"({"t":0,"frame":0,"Player:Gauge.count":0,"Player:Gauge.step":0.0}
+{"t":0.25,"frame":1,"Player:Gauge.count":1,"Player:Gauge.step":0.125}
+{"t":0.5,"frame":2,"Player:Gauge.count":2,"Player:Gauge.step":0.125}
 {"t":0.75,"log":"third frame","level":"warning"}
-{"t":0.75,"frame":3,"Player:Gauge.count":1}
+{"t":0.75,"frame":3,"Player:Gauge.count":1,"Player:Gauge.step":0.125}
 {"summary":true,"t":0.75,"frames":3,"errors":0,"warnings":1,"exitCode":0}
 )");
+    // Without a fixedDelta the scene's step holds.
     out.str("");
+    runner.RunText(R"({"scene": "Arena", "duration": 0.02, "probes": ["Player:Gauge.step"]})", "",
+                   out, err);
+    EXPECT_NE(out.str().find(R"("frame":1,"Player:Gauge.step":0.05})"), std::string::npos)
+        << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, AProbeOfADestroyedObjectReadsNull) {
     runner.RunText(R"({"scene": "Arena", "frameDelta": 0.5, "duration": 1,
         "events": [{"t": 0.5, "call": "Player.Destroy"}], "probes": ["Player:Gauge.count"]})",
                    "", out, err);
     EXPECT_NE(Lines().find(R"({"t":1,"frame":2,"Player:Gauge.count":null})"), std::string::npos)
         << Lines();
+}
+
+// A scene file: its configured fields read back through probes, a template instantiated by a
+// call, and the copy's references pointing into the copy.
+TEST_F(ScenarioRunnerTest, ASceneFileLoadsItsFieldsAndInstantiatesATemplate) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "scenario-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    std::ofstream(dir / "Yard.json") << R"({
+      "templates": {
+        "Coin": {"name": "Coin", "children": [{"name": "Shine"}], "components": [
+          {"type": "Gauge", "fields": {"label": "coin", "buddy": "@Coin/Shine"}}]}
+      },
+      "objects": [
+        {"name": "Player", "transform": {"position": [1, 2, 3]},
+         "components": [{"type": "Gauge", "fields": {
+            "level": 0.75, "mode": "Running", "settings": {"steps": 9},
+            "buddy": "@Player/Hand", "spawn": "Coin"}}],
+         "children": [{"name": "Hand", "transform": {"position": [0, 1, 0]}}]}
+      ]
+    })";
+    const std::string scene = (dir / "Yard.json").string();
+    const auto result = runner.RunText(R"({"scene": ")" + scene + R"(", "frameDelta": 0.5,
+        "duration": 1, "every": 1,
+        "events": [{"t": 0.5, "call": "Player:Gauge.Spawn"},
+                   {"t": 0.5, "set": "Player:Gauge.settings.gain", "value": 4}],
+        "probes": ["Player:Gauge.level", "Player:Gauge.mode", "Player:Gauge.settings",
+                   "Player:Gauge.buddy", "Player/Hand.position", "Coin:Gauge.buddy",
+                   "Coin:Gauge.label", "Coin.position"]})",
+                                       "yard-run.json", out, err);
+    EXPECT_EQ(result.exitCode, 0) << err.str();
+    EXPECT_EQ(
+        Lines(),
+        R"({"t":0,"frame":0,"Player:Gauge.level":0.75,"Player:Gauge.mode":"Running",)"
+        R"("Player:Gauge.settings":{"gain":2.0,"steps":9},"Player:Gauge.buddy":"@Player/Hand",)"
+        R"("Player/Hand.position":[1.0,3.0,3.0],"Coin:Gauge.buddy":null,"Coin:Gauge.label":null,)"
+        R"("Coin.position":null})"
+        "\n"
+        R"({"t":1,"frame":2,"Player:Gauge.level":0.75,"Player:Gauge.mode":"Running",)"
+        R"("Player:Gauge.settings":{"gain":4.0,"steps":9},"Player:Gauge.buddy":"@Player/Hand",)"
+        R"("Player/Hand.position":[1.0,3.0,3.0],"Coin:Gauge.buddy":"@Coin/Shine",)"
+        R"("Coin:Gauge.label":"coin","Coin.position":[1.0,7.0,3.0]})"
+        "\n"
+        R"({"summary":true,"t":1,"frames":2,"errors":0,"warnings":0,"exitCode":0})"
+        "\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ScenarioRunnerTest, FaultsInTheScenarioExitWithCodeTwoAndNameTheFault) {
@@ -306,13 +378,14 @@ TEST_F(ScenarioRunnerTest, FaultsInTheScenarioExitWithCodeTwoAndNameTheFault) {
          "events[0]: call Player:Gauge.Add: takes 1 argument(s), got 0"},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.count", "value": "many"}]})",
-         "events[0]: set Player:Gauge.count: expects a whole number, not \"many\""},
+         "events[0]: set Player:Gauge.count: wrong value type: expected a whole number, got string "
+         "\"many\""},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.mode", "value": "Sleeping"}]})",
-         "expects a member of GaugeMode (Idle, Running), not \"Sleeping\""},
+         "unknown enum member \"Sleeping\" of GaugeMode (Idle, Running)"},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "set": "Player:Gauge.buddy", "value": "@Nobody"}]})",
-         "events[0]: set Player:Gauge.buddy: no object \"Nobody\" at the root"},
+         "events[0]: set Player:Gauge.buddy: dangling reference \"@Nobody\": no object \"Nobody\""},
         {R"({"scene": "Arena", "duration": 1,
              "events": [{"t": 0.5, "load": "Empty"}, {"t": 0.6, "set": "Player.active", "value": true}]})",
          "events[1]: set Player.active: no object \"Player\" at the root"},

@@ -9,9 +9,12 @@
 #include "engine/scenefile/TypeRegistry.h"
 #include "game/camera/CameraAvoidObstacles.h"
 #include "game/camera/ShakeCamera.h"
+#include "game/camera/TPCamera.h"
+#include "game/character/CharacterTypes.h"
 
 using namespace engine;
 using Tarnwick::Runtime::ShakeCamera;
+using Tarnwick::Runtime::TPCamera;
 
 namespace {
 
@@ -23,6 +26,7 @@ struct CameraTypesTest : ::testing::Test {
 
     CameraTypesTest() {
         RegisterCoreTypes(registry);
+        RegisterCharacterTypes(registry);
         RegisterCameraTypes(registry);
     }
 
@@ -48,6 +52,26 @@ TEST_F(CameraTypesTest, FieldsReadTheirDefaults) {
         FieldValue expected;
     };
     const Case cases[] = {
+        {"TPCamera", "smoothCameraRotation", 12.0f},
+        {"TPCamera", "cullingLayer", LayerMask(1u)},
+        {"TPCamera", "cullingSmooth", 10.0f},
+        {"TPCamera", "rightOffset", 0.0f},
+        {"TPCamera", "defaultDistance", 2.5f},
+        {"TPCamera", "minDistance", 0.7f},
+        {"TPCamera", "maxDistance", 3.5f},
+        {"TPCamera", "height", 1.4f},
+        {"TPCamera", "followSpeed", 20.0f},
+        {"TPCamera", "xMouseSensitivity", 3.0f},
+        {"TPCamera", "yMouseSensitivity", 3.0f},
+        {"TPCamera", "yMinLimit", -40.0f},
+        {"TPCamera", "yMaxLimit", 80.0f},
+        {"TPCamera", "useScroll", true},
+        {"TPCamera", "scrollSensitivity", 70.0f},
+        {"TPCamera", "increaseValue", 70.0f},
+        {"TPCamera", "defaultValue", 60.0f},
+        {"TPCamera", "increaseSpeed", 5.0f},
+        {"TPCamera", "decreaseSpeed", 5.0f},
+        {"TPCamera", "lockCamera", false},
         {"CameraAvoidObstacles", "m_TargetLength", 3.0f},
         {"CameraAvoidObstacles", "SpeedDamp", 0.0f},
         {"CameraAvoidObstacles", "CollisionRadius", 0.25f},
@@ -89,6 +113,25 @@ TEST_F(CameraTypesTest, ShakePresetsAndASettingsRecordAreInvokableByName) {
     EXPECT_EQ(events[1].GetData(),
               ShakeCamera::ShakeProperties(2.0f, 4.0f, 1.5f, nullptr,
                                            ShakeCamera::ShakeEvent::Target::Both));
+}
+
+TEST_F(CameraTypesTest, OrbitCameraSettingsReachTheCameraAndItsFieldOfView) {
+    auto& tpCamera = static_cast<TPCamera&>(Create("TPCamera"));
+    ASSERT_TRUE(registry.SetField(tpCamera, "TPCamera", "increaseValue", FieldValue(75.0f), error))
+        << error;
+    ASSERT_TRUE(registry.SetField(tpCamera, "TPCamera", "defaultDistance", FieldValue(3), error))
+        << error;
+    EXPECT_EQ(tpCamera.GetCameraFOVSystem()->GetIncreaseValue(), 75.0f);
+    EXPECT_EQ(tpCamera.GetDefaultDistance(), 3.0f);
+    EXPECT_EQ(Get(tpCamera, "TPCamera", "increaseValue"), FieldValue(75.0f));
+
+    const FieldValue args[] = {FieldValue(10.0f), FieldValue(-5.0f)};
+    FieldValue result;
+    ASSERT_TRUE(registry.Invoke(tpCamera, "TPCamera", "RotateCamera", args, result, error))
+        << error;
+    EXPECT_EQ(Get(tpCamera, "TPCamera", "mouseX"), FieldValue(30.0f));
+    EXPECT_EQ(Get(tpCamera, "TPCamera", "mouseY"), FieldValue(15.0f));
+    EXPECT_TRUE(registry.IsA(*registry.Find("TPCamera"), "IRoutineCallbacks"));
 }
 
 TEST_F(CameraTypesTest, BoomSettingsAreWritableByName) {

@@ -22,6 +22,18 @@ struct HumanoidTemplateTest : ::testing::Test {
     AnimationSystem& system = world.AddSystem<AnimationSystem>();
 };
 
+// Plants the left foot 1 cm below where the animation put it.
+class FootPlanter : public Component {
+public:
+    Vector3 goal;
+    void OnIKPass(int) override {
+        auto* a = GetSceneObject().GetComponent<Animator>();
+        goal = a->GetBoneTransform(HumanBodyBones::LeftFoot)->Position() - Vector3(0, 0.01f, 0);
+        a->SetIKPosition(AvatarIKGoal::LeftFoot, goal);
+        a->SetIKPositionWeight(AvatarIKGoal::LeftFoot, 1.0f);
+    }
+};
+
 float LowestAnkle(Animator& a) {
     return std::min(a.GetBoneTransform(HumanBodyBones::LeftFoot)->Position().y,
                     a.GetBoneTransform(HumanBodyBones::RightFoot)->Position().y);
@@ -119,4 +131,20 @@ TEST_F(HumanoidTemplateTest, SteadyFramesAllocateNothing) {
     for (int i = 120; i < 360; ++i)
         frame(i);
     EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+}
+
+TEST_F(HumanoidTemplateTest, StandingFootReachesAGoalOneCentimetreBelow) {
+    HumanoidOptions options;
+    options.physics = false;
+    options.visuals = false;
+    SceneObject& player = HumanoidTemplate::Build(options);
+    auto& planter = player.AddComponent<FootPlanter>();
+    Animator& a = *player.GetComponent<Animator>();
+    for (int i = 0; i < 100; ++i) {
+        world.Step(DT);
+        ASSERT_LT(Vector3::Distance(a.GetBoneTransform(HumanBodyBones::LeftFoot)->Position(),
+                                    planter.goal),
+                  1e-3f)
+            << "frame " << i;
+    }
 }

@@ -43,7 +43,8 @@ struct RampTest : PhysicsFixture {
         ramp.SetSharedMaterial(std::move(rampMaterial));
         const Vector3 up = tilt * Vector3::up;
         auto& body = DynamicBox("Box", up * 1.0f, {1, 1, 1}, tilt);
-        body.GetSceneObject().GetComponent<BoxCollider>()->SetSharedMaterial(std::move(boxMaterial));
+        body.GetSceneObject().GetComponent<BoxCollider>()->SetSharedMaterial(
+            std::move(boxMaterial));
         Run(0.3f);  // settle onto the surface
         const Vector3 start = body.Position();
         Run(2.0f);

@@ -36,9 +36,10 @@ struct PhysicsFixture : ::testing::Test {
         box.SetSize(size);
         return box;
     }
-    engine::RigidBody& DynamicBox(const std::string& name, const engine::Vector3& position,
-                                  const engine::Vector3& size = {1, 1, 1},
-                                  const engine::Quaternion& rotation = engine::Quaternion::identity) {
+    engine::RigidBody& DynamicBox(
+        const std::string& name, const engine::Vector3& position,
+        const engine::Vector3& size = {1, 1, 1},
+        const engine::Quaternion& rotation = engine::Quaternion::identity) {
         auto& o = Object(name, position, rotation);
         o.AddComponent<engine::BoxCollider>().SetSize(size);
         return o.AddComponent<engine::RigidBody>();

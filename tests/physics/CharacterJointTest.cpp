@@ -1,0 +1,106 @@
+#include "engine/physics/CharacterJoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/DebugLog.h"
+#include "engine/math/Mathf.h"
+#include "tests/physics/PhysicsFixture.h"
+
+using namespace engine;
+using tarnwick::test::PhysicsFixture;
+
+namespace {
+
+struct CharacterJointTest : PhysicsFixture {
+    // A chain of capsule links hanging down from a fixed anchor at the origin, each 0.5 m long,
+    // jointed at its top to the link above (the first to the world).
+    std::vector<RigidBody*> Chain(int links, float swingLimit) {
+        std::vector<RigidBody*> bodies;
+        RigidBody* previous = nullptr;
+        for (int i = 0; i < links; ++i) {
+            const float top = -0.5f * static_cast<float>(i);
+            auto& o = Object("Link" + std::to_string(i), {0, top, 0});
+            auto& capsule = o.AddComponent<CapsuleCollider>();
+            capsule.SetRadius(0.08f);
+            capsule.SetHeight(0.5f);
+            capsule.SetCenter({0, -0.25f, 0});
+            auto& body = o.AddComponent<RigidBody>();
+            body.SetDrag(0.5f);
+            body.SetAngularDrag(2.0f);
+            auto& joint = o.AddComponent<CharacterJoint>();
+            joint.SetAxis(Vector3::down);
+            joint.SetSwingAxis(Vector3::right);
+            joint.SetConnectedBody(previous);
+            joint.SetLowTwistLimit({-10, 0, 0});
+            joint.SetHighTwistLimit({10, 0, 0});
+            joint.SetSwing1Limit({swingLimit, 0, 0});
+            joint.SetSwing2Limit({swingLimit, 0, 0});
+            bodies.push_back(&body);
+            previous = &body;
+        }
+        return bodies;
+    }
+    // Angle (degrees) between a link's axis and the one above it (the first: world down).
+    float Bend(const std::vector<RigidBody*>& chain, std::size_t i) {
+        const Vector3 axis = chain[i]->Rotation() * Vector3::down;
+        const Vector3 above = i == 0 ? Vector3::down : chain[i - 1]->Rotation() * Vector3::down;
+        return Vector3::Angle(axis, above);
+    }
+};
+
+TEST_F(CharacterJointTest, RagdollChainHangsWithinItsLimits) {
+    auto chain = Chain(4, 30.0f);
+    Steps(1);
+    // Knock the bottom link sideways hard, then let it swing.
+    chain.back()->SetVelocity({4, 0, 2});
+    float worst = 0.0f;
+    float gap = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        for (std::size_t k = 0; k < chain.size(); ++k)
+            worst = std::max(worst, Bend(chain, k));
+        // Joints hold the links together: each top stays at the bottom of the link above.
+        for (std::size_t k = 1; k < chain.size(); ++k) {
+            const Vector3 bottom =
+                chain[k - 1]->Position() + chain[k - 1]->Rotation() * Vector3{0, -0.5f, 0};
+            gap = std::max(gap, (chain[k]->Position() - bottom).Magnitude());
+        }
+    }
+    EXPECT_LT(worst, 30.0f + 5.0f);  // soft limits give a little under a knock
+    EXPECT_GT(worst, 10.0f);         // it did swing
+    EXPECT_LT(gap, 0.05f);
+    EXPECT_NEAR(chain.front()->Position().Magnitude(), 0.0f, 0.05f);
+    Run(10.0f);
+    // Comes to rest hanging straight down.
+    EXPECT_LT(Bend(chain, 0), 3.0f);
+    EXPECT_NEAR(chain.back()->Position().y, -1.5f, 0.05f);
+}
+
+TEST_F(CharacterJointTest, LimitsAndAnchorAreReadableAndWritableWhileRunning) {
+    auto chain = Chain(2, 20.0f);
+    auto& joint = *chain[1]->GetSceneObject().GetComponent<CharacterJoint>();
+    // Automatic configuration: the connected anchor is where the anchor sits in the link above.
+    EXPECT_NEAR((joint.ConnectedAnchor() - Vector3{0, -0.5f, 0}).Magnitude(), 0.0f, 1e-4f);
+    Steps(5);
+    joint.SetSwing1Limit({60, 0.2f, 1.0f});
+    EXPECT_EQ(joint.Swing1Limit(), (SoftJointLimit{60, 0.2f, 1.0f}));
+    // Turning automatic configuration off keeps the value; a new connected anchor pulls the
+    // link there.
+    joint.SetAutoConfigureConnectedAnchor(false);
+    EXPECT_NEAR((joint.ConnectedAnchor() - Vector3{0, -0.5f, 0}).Magnitude(), 0.0f, 1e-4f);
+    joint.SetConnectedAnchor({0, -0.3f, 0});
+    Run(2.0f);
+    EXPECT_NEAR(chain[1]->Position().y, chain[0]->Position().y - 0.3f, 0.03f);
+}
+
+TEST_F(CharacterJointTest, JointWithoutBodyReportsOnce) {
+    LogCapture capture;
+    Object("Loose", Vector3::zero).AddComponent<CharacterJoint>();
+    Steps(3);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "engine/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/TerrainCollider.h"
+#include "tests/physics/PhysicsFixture.h"
+
+using namespace engine;
+using tarnwick::test::PhysicsFixture;
+
+namespace {
+
+// Three walls across +X at x = 2, 4 and 6: on layers 0, 8 and a trigger on layer 0.
+struct PhysicsQueryTest : PhysicsFixture {
+    BoxCollider* near_ = nullptr;
+    BoxCollider* middle = nullptr;
+    BoxCollider* trigger = nullptr;
+    void SetUp() override {
+        near_ = &Wall("Near", 2.0f, 0);
+        middle = &Wall("Middle", 4.0f, 8);
+        trigger = &Wall("Trigger", 6.0f, 0);
+        trigger->SetIsTrigger(true);
+    }
+    BoxCollider& Wall(const char* name, float x, int layer) {
+        auto& o = Object(name, {x, 0, 0});
+        o.SetLayer(layer);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize({0.2f, 4, 4});
+        return box;
+    }
+};
+
+TEST_F(PhysicsQueryTest, RaycastFindsTheNearestInTheMask) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::right, hit, 20.0f));
+    EXPECT_EQ(hit.collider.Get(), near_);
+    EXPECT_NEAR(hit.distance, 1.9f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 1.9f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.GetSceneObject(), &near_->GetSceneObject());
+    EXPECT_EQ(hit.Rigidbody(), nullptr);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::right, hit, 20.0f, 1u << 8));
+    EXPECT_EQ(hit.collider.Get(), middle);
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::right, hit, 1.5f));
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::left, hit, 20.0f));
+    EXPECT_EQ(hit.collider.Get(), nullptr);
+    // Zero direction and negative lengths find nothing.
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::zero, 20.0f));
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero, Vector3::right, -1.0f));
+}
+
+TEST_F(PhysicsQueryTest, TriggerRuleAndIgnoreRaycastLayer) {
+    std::vector<RaycastHit> hits;
+    const Ray ray(Vector3::zero, Vector3::right);
+    struct Case {
+        QueryTriggerInteraction rule;
+        bool sceneHitsTriggers;
+        int expected;
+    };
+    const Case cases[] = {
+        {QueryTriggerInteraction::UseGlobal, false, 2},
+        {QueryTriggerInteraction::UseGlobal, true, 3},
+        {QueryTriggerInteraction::Ignore, true, 2},
+        {QueryTriggerInteraction::Collide, false, 3},
+    };
+    for (const Case& c : cases) {
+        Physics::SetQueriesHitTriggers(c.sceneHitsTriggers);
+        EXPECT_EQ(Physics::RaycastAll(ray, hits, 20.0f, Physics::ALL_LAYERS, c.rule), c.expected);
+    }
+    Physics::SetQueriesHitTriggers(false);
+    // Sorted nearest first.
+    ASSERT_EQ(Physics::RaycastAll(ray, hits, 20.0f, Physics::ALL_LAYERS,
+                                  QueryTriggerInteraction::Collide),
+              3);
+    EXPECT_EQ(hits[0].collider.Get(), near_);
+    EXPECT_EQ(hits[1].collider.Get(), middle);
+    EXPECT_EQ(hits[2].collider.Get(), trigger);
+    // "Ignore Raycast" is left out by the default mask only.
+    middle->GetSceneObject().SetLayer(Physics::IGNORE_RAYCAST_LAYER);
+    EXPECT_EQ(Physics::RaycastAll(ray, hits, 20.0f), 1);
+    EXPECT_EQ(Physics::RaycastAll(ray, hits, 20.0f, Physics::ALL_LAYERS), 2);
+}
+
+TEST_F(PhysicsQueryTest, RayStartingInsideAColliderPassesOutOfIt) {
+    near_->SetSize({2, 4, 4});  // now spans x = 1..3
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 0, 0}, Vector3::right, hit, 20.0f, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.collider.Get(), middle);
+    ASSERT_TRUE(Physics::Linecast({2, 0, 0}, {-5, 0, 0}, hit) == false);
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {5, 0, 0}, hit));
+    EXPECT_EQ(hit.collider.Get(), near_);
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, SphereAndCapsuleCasts) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3::zero, 0.5f, Vector3::right, hit, 20.0f));
+    EXPECT_EQ(hit.collider.Get(), near_);
+    EXPECT_NEAR(hit.distance, 1.4f, 0.01f);
+    EXPECT_NEAR(hit.point.x, 1.9f, 0.01f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
+    ASSERT_TRUE(
+        Physics::CapsuleCast({0, -1, 0}, {0, 1, 0}, 0.25f, Vector3::right, hit, 20.0f, 1u << 8));
+    EXPECT_EQ(hit.collider.Get(), middle);
+    EXPECT_NEAR(hit.distance, 3.65f, 0.01f);
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(Physics::CapsuleCastAll({0, -1, 0}, {0, 1, 0}, 0.25f, Vector3::right, hits, 20.0f,
+                                      Physics::ALL_LAYERS, QueryTriggerInteraction::Collide),
+              3);
+    EXPECT_EQ(hits[2].collider.Get(), trigger);
+    // Too short to reach.
+    EXPECT_FALSE(Physics::SphereCast(Vector3::zero, 0.5f, Vector3::right, hit, 1.0f));
+}
+
+TEST_F(PhysicsQueryTest, ShapeCastStartingInsideIgnoresThatColliderExceptInAll) {
+    RaycastHit hit;
+    // The sphere at x = 2 overlaps the near wall from the start.
+    ASSERT_TRUE(
+        Physics::SphereCast({2, 0, 0}, 0.5f, Vector3::right, hit, 20.0f, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.collider.Get(), middle);
+    std::vector<RaycastHit> hits;
+    ASSERT_EQ(Physics::SphereCastAll(Ray({2, 0, 0}, Vector3::right), 0.5f, hits, 20.0f,
+                                     Physics::ALL_LAYERS),
+              2);
+    EXPECT_EQ(hits[0].collider.Get(), near_);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(hits[0].point, Vector3(2, 0, 0));
+    EXPECT_EQ(hits[0].normal, Vector3::left);
+    EXPECT_EQ(hits[1].collider.Get(), middle);
+}
+
+TEST_F(PhysicsQueryTest, OverlapsWithMasksAndTriggers) {
+    std::vector<Collider*> found;
+    EXPECT_EQ(Physics::OverlapSphere({3, 0, 0}, 1.2f, found), 2);
+    EXPECT_EQ(Physics::OverlapSphere({3, 0, 0}, 1.2f, found, 1u << 8), 1);
+    EXPECT_EQ(found[0], middle);
+    EXPECT_EQ(Physics::OverlapSphere({3, 0, 0}, 0.5f, found), 0);
+    EXPECT_EQ(Physics::OverlapBox({5, 0, 0}, {1.2f, 0.5f, 0.5f}, found), 1);
+    EXPECT_EQ(Physics::OverlapBox({5, 0, 0}, {1.2f, 0.5f, 0.5f}, found, Quaternion::identity,
+                                  Physics::ALL_LAYERS, QueryTriggerInteraction::Collide),
+              2);
+    // Turned 90 degrees, the long box no longer reaches the walls.
+    EXPECT_EQ(Physics::OverlapBox({5, 0, 0}, {1.2f, 0.5f, 0.5f}, found, Quaternion::Euler(0, 90, 0),
+                                  Physics::ALL_LAYERS, QueryTriggerInteraction::Collide),
+              0);
+    EXPECT_TRUE(Physics::CheckSphere({2, 0, 0}, 0.2f));
+}
+
+TEST_F(PhysicsQueryTest, HitsOnACompoundChildNameTheChildAndTheBody) {
+    auto& car = Object("Car", {0, 10, 0});
+    auto& body = car.AddComponent<RigidBody>();
+    body.SetIsKinematic(true);
+    auto& bumper = Object("Bumper", {0, 10, 2});
+    bumper.GetTransform().SetParent(&car.GetTransform());
+    auto& box = bumper.AddComponent<BoxCollider>();
+    box.SetSize({1, 1, 0.5f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 15, 2}, Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider.Get(), &box);
+    EXPECT_EQ(hit.Rigidbody(), &body);
+    EXPECT_EQ(hit.GetSceneObject(), &car);
+    EXPECT_NEAR(hit.point.y, 10.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, TerrainHitsGiveTextureCoordinatesAndAreOneSided) {
+    auto& o = Object("Terrain", {-50, -10, -50});
+    auto& terrain = o.AddComponent<TerrainCollider>();
+    std::vector<float> heights(9 * 9, 0.0f);
+    for (int z = 0; z < 9; ++z)
+        for (int x = 0; x < 9; ++x)
+            heights[static_cast<std::size_t>(z * 9 + x)] =
+                static_cast<float>(x) / 8.0f;  // slope up +X
+    ASSERT_TRUE(terrain.SetHeights(9, 9, heights, {100, 8, 100}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-25, 20, 25}, Vector3::down, hit, 100.0f));
+    EXPECT_EQ(hit.collider.Get(), &terrain);
+    EXPECT_NEAR(hit.point.y, -10.0f + 2.0f, 0.01f);  // a quarter across: height 2
+    EXPECT_NEAR(hit.textureCoord.x, 0.25f, 1e-3f);
+    EXPECT_NEAR(hit.textureCoord.y, 0.75f, 1e-3f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_GT(hit.normal.y, 0.9f);
+    EXPECT_LT(hit.normal.x, 0.0f);
+    EXPECT_NEAR(terrain.SampleHeight(25, 75), 2.0f, 1e-3f);
+    // From below it passes through.
+    EXPECT_FALSE(Physics::Raycast({-25, -30, 25}, Vector3::up, hit, 100.0f));
+    // Bad data is refused and leaves the field as it was.
+    EXPECT_FALSE(terrain.SetHeights(3, 3, {0, 0}, {10, 1, 10}));
+    EXPECT_EQ(terrain.ResolutionX(), 9);
+}
+
+TEST_F(PhysicsQueryTest, BodiesFallOntoTerrain) {
+    auto& o = Object("Terrain", {-50, 0, -50});
+    auto& terrain = o.AddComponent<TerrainCollider>();
+    ASSERT_TRUE(terrain.SetHeights(5, 5, std::vector<float>(25, 0.5f), {100, 2, 100}));
+    auto& box = DynamicBox("Box", {0, 3, 0});
+    Run(2.0f);
+    EXPECT_NEAR(box.Position().y, 1.5f, 0.03f);
+}
+
+}  // namespace
