@@ -13,7 +13,7 @@ const std::vector<BonePrimitive>& HumanoidLook::Primitives() {
     const Color limb(0.74f, 0.60f, 0.43f);
     const Color joint(0.62f, 0.50f, 0.36f);
     static const std::vector<BonePrimitive> primitives = {
-        {B::Hips, PrimitiveShape::Box, {0.30f, 0.18f, 0.18f}, {0.0f, -0.03f, 0.0f}, body},
+        {B::Hips, PrimitiveShape::Box, {0.30f, 0.22f, 0.18f}, {0.0f, -0.01f, 0.0f}, body},
         {B::Spine, PrimitiveShape::Box, {0.27f, 0.17f, 0.16f}, {0.0f, 0.085f, 0.0f}, body},
         {B::Chest, PrimitiveShape::Box, {0.36f, 0.26f, 0.20f}, {0.0f, 0.12f, 0.0f}, body},
         {B::Neck, PrimitiveShape::Capsule, {0.045f, 0.12f, 0.045f}, {0.0f, 0.05f, 0.0f}, joint},

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/character/TPController.h"
 
 namespace content {
 
@@ -81,6 +82,8 @@ engine::SceneObject& HumanoidTemplate::Build(const HumanoidOptions& options, eng
     AddVisuals(animator, options);
     if (options.physics)
         HumanoidRagdoll::AddCharacterBody(root, options.mass);
+    if (options.physics && options.characterController)
+        root.AddComponent<Tarnwick::Runtime::TPController>();
     if (options.physics && options.ragdoll)
         HumanoidRagdoll::Build(animator, options.mass);
     world.DeferActivation(false);

@@ -27,6 +27,9 @@ struct HumanoidOptions {
     // 0.9); and the prepared ragdoll on the bones (kinematic bodies, trigger colliders, joints).
     bool physics = true;
     bool ragdoll = true;
+    // The character controller (TPController, with its animator feed) on the root; it needs
+    // the physics body above.
+    bool characterController = true;
     // Mannequin look: a mesh renderer per bone on a child "<Bone>_Visual".
     bool visuals = true;
     // Shared controller; built (with its clips) when empty. Share one between humanoids.

@@ -1,11 +1,13 @@
 #include "engine/app/EngineSetup.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
@@ -27,7 +29,9 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
     RegisterInputTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterAnimationTypes(registry);
 }
 
 }  // namespace engine

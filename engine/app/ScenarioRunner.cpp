@@ -183,7 +183,7 @@ public:
                 !ResolveField(registry_, probe.target, probe.path, error))
                 return Fault(where, error);
             probe.where = where;
-            probe.prefix = ",";
+            probe.prefix.assign(1, ',');
             sj::AppendString(probe.prefix, scenario_.probes[i]);
             probe.prefix += ':';
             probes_.push_back(std::move(probe));

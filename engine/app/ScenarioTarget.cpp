@@ -8,12 +8,21 @@
 
 namespace engine {
 
+namespace {
+// Built by appending: "\"" + a temporary string trips a false -Wrestrict in GCC 12 at -O3.
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    out.append(text).append("\"");
+    return out;
+}
+}  // namespace
+
 bool ScenarioTarget::Parse(std::string_view text, ScenarioTarget& out, std::string& error) {
     out = ScenarioTarget();
     std::string_view pathPart, memberPart;
     if (!ObjectPath::SplitMember(text, pathPart, memberPart)) {
-        error = "\"" + std::string(text) +
-                "\" names no member: write Path.position, Path.active or Path:Type.member";
+        error =
+            Quoted(text) + " names no member: write Path.position, Path.active or Path:Type.member";
         return false;
     }
     ObjectPath path;
@@ -27,7 +36,7 @@ bool ScenarioTarget::Parse(std::string_view text, ScenarioTarget& out, std::stri
         std::string_view name = memberPart.substr(
             start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (name.empty()) {
-            error = "\"" + std::string(text) + "\" has an empty member name";
+            error = Quoted(text) + " has an empty member name";
             return false;
         }
         if (out.member.empty())

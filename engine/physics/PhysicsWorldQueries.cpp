@@ -17,8 +17,22 @@ namespace {
 // Overlap deeper than this (m) at the start of a sweep means the shape starts inside.
 constexpr float START_OVERLAP_DEPTH = 0.001f;
 
+// Where the simulation has the collider's shape now (cheaper than walking the transforms).
+btTransform SimulatedShapeTransform(const PhysicsWorld& world, const ColliderState& c) {
+    if (c.object)
+        return c.object->getWorldTransform();
+    if (c.body != nullptr) {
+        const btTransform& body = c.body->rigid->getWorldTransform();
+        if (c.body->activeShape != c.body->compound.get())
+            return body;
+        if (c.childIndex >= 0 && c.childIndex < c.body->compound->getNumChildShapes())
+            return body * c.body->compound->getChildTransform(c.childIndex);
+    }
+    return world.ShapeWorldTransform(c);
+}
+
 bool ContainsPoint(const PhysicsWorld& world, const ColliderState& c, const btVector3& p) {
-    const btTransform t = world.ShapeWorldTransform(c);
+    const btTransform t = SimulatedShapeTransform(world, c);
     const btVector3 local = t.invXform(p);
     switch (c.shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {

@@ -267,23 +267,34 @@ void PhysicsWorld::UpdateWheels(float dt) {
                 lat = newLat - k.accLat;
                 k.accLat = newLat;
                 v.Apply(k.side * lat, k.point);
-                // Forwards: the tread and the ground move together.
+                // Forwards, with the brake: the tread and the ground move together, the brake
+                // holds the spin. Solved together so that a braked wheel holds a slope.
                 const float kLong = v.MassAlong(k.point, k.forward);
-                const float slip = w.angularVelocity * radius - v.At(k.point).dot(k.forward);
-                const float denom =
-                    (kLong > 0.0f ? 1.0f / kLong : 0.0f) + radius * radius / k.inertia;
-                float lon = denom > 0.0f ? slip / denom : 0.0f;
-                const float newLong = std::clamp(k.accLong + lon, -k.maxLong, k.maxLong);
-                lon = newLong - k.accLong;
-                k.accLong = newLong;
-                v.Apply(k.forward * lon, k.point);
-                w.angularVelocity -= lon * radius / k.inertia;
-                // Brake: hold the spin at zero, up to the brake torque.
-                float brake = -w.angularVelocity * k.inertia;
-                const float newBrake = std::clamp(k.accBrake + brake, -k.brakeLimit, k.brakeLimit);
-                brake = newBrake - k.accBrake;
-                k.accBrake = newBrake;
-                w.angularVelocity += brake / k.inertia;
+                const float vLong = v.At(k.point).dot(k.forward);
+                const float iw = k.inertia;
+                float dLong = -vLong * kLong;                            // locked wheel
+                float dBrake = dLong * radius - w.angularVelocity * iw;  // holds the spin at 0
+                const bool longFits = std::fabs(k.accLong + dLong) <= k.maxLong;
+                const bool brakeFits = std::fabs(k.accBrake + dBrake) <= k.brakeLimit;
+                if (!brakeFits) {
+                    // The brake slips: it gives what it can, the wheel turns freely otherwise.
+                    dBrake =
+                        std::clamp(k.accBrake + dBrake, -k.brakeLimit, k.brakeLimit) - k.accBrake;
+                    const float inv = (kLong > 0.0f ? 1.0f / kLong : 0.0f) + radius * radius / iw;
+                    dLong = inv > 0.0f ? ((w.angularVelocity + dBrake / iw) * radius - vLong) / inv
+                                       : 0.0f;
+                    dLong = std::clamp(k.accLong + dLong, -k.maxLong, k.maxLong) - k.accLong;
+                } else if (!longFits) {
+                    // The tyre slides: grip is used up, the brake still holds what it can.
+                    dLong = std::clamp(k.accLong + dLong, -k.maxLong, k.maxLong) - k.accLong;
+                    dBrake = std::clamp(k.accBrake + dLong * radius - w.angularVelocity * iw,
+                                        -k.brakeLimit, k.brakeLimit) -
+                             k.accBrake;
+                }
+                k.accLong += dLong;
+                k.accBrake += dBrake;
+                v.Apply(k.forward * dLong, k.point);
+                w.angularVelocity += (-dLong * radius + dBrake) / iw;
             }
         }
         if (dynamic && count > 0) {

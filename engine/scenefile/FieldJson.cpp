@@ -10,7 +10,9 @@ namespace engine {
 
 std::string FieldJson::Write(const FieldValue& value, const FieldType& type,
                              const TypeRegistry& registry) {
-    return json_fields::Write(value, type, registry).dump();
+    // Strings set in code may hold bad UTF-8: replaced, never thrown over.
+    return json_fields::Write(value, type, registry)
+        .dump(-1, ' ', false, json_fields::Json::error_handler_t::replace);
 }
 
 bool FieldJson::Read(std::string_view json, const FieldType& type, const TypeRegistry& registry,

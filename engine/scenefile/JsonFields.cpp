@@ -122,8 +122,9 @@ bool ReadLayerMask(const Json& json, const ReadContext& context, LayerMask& out,
                 return false;
             }
         } else if (item.is_number_integer()) {
-            layer = item.get<int>();
-            if (layer < 0 || layer > 31) {
+            const long long number = item.get<long long>();
+            layer = number >= 0 && number <= 31 ? static_cast<int>(number) : -1;
+            if (layer < 0) {
                 fault = {"/" + std::to_string(i), "layer " + item.dump() + " is not in 0..31"};
                 return false;
             }
@@ -385,7 +386,8 @@ bool ReadCallbacks(const Json& json, const ReadContext& context, FieldValue& out
 }  // namespace
 
 std::string Describe(const Json& json) {
-    std::string text = json.dump();
+    // Replacing bad UTF-8 instead of throwing: strings set in code need not be valid text.
+    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40)
         text = text.substr(0, 37) + "...";
     switch (json.type()) {

@@ -76,6 +76,18 @@ std::string Directory(const std::string& file) {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// Every fault once, in the order found.
+std::string JoinFaults(const std::vector<std::string>& faults) {
+    std::string all;
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        if (std::find(faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(i), faults[i]) !=
+            faults.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;
+        all += (all.empty() ? "" : "\n") + faults[i];
+    }
+    return all;
+}
+
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -116,12 +128,7 @@ public:
     void Fault(const std::string& path, const std::string& reason) {
         faults.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + reason);
     }
-    std::string Faults() const {
-        std::string all;
-        for (const std::string& f : faults)
-            all += (all.empty() ? "" : "\n") + f;
-        return all;
-    }
+    std::string Faults() const { return JoinFaults(faults); }
 
     json_fields::ReadContext Context(std::span<SceneObject* const> roots, bool references) const {
         json_fields::ReadContext context;
@@ -247,7 +254,12 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
         std::string error;
         object = static_cast<const Template*>(asset->asset.get())->BuildInto(scene, error);
         if (!object) {
-            Fault(Join(path, "template"), "template " + name.dump() + " failed: " + error);
+            // The template's own faults come along one per line (the same fault found again
+            // through another use is dropped when the faults are gathered).
+            Fault(Join(path, "template"), "template " + name.dump() + " cannot be built");
+            std::istringstream lines(error);
+            for (std::string line; std::getline(lines, line);)
+                faults.push_back(line);
             return nullptr;
         }
         if (parent)
@@ -284,7 +296,7 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
         if (layer.is_string())
             index = settings_.LayerIndex(layer.get<std::string>());
         else if (layer.is_number_integer())
-            index = layer.get<int>();
+            index = layer.get<long long>() <= 31 ? static_cast<int>(layer.get<long long>()) : -1;
         if (index < 0 || index > 31)
             Fault(Join(path, "layer"),
                   "unknown layer " + layer.dump() + " (a layer name or a number 0..31)");
@@ -394,14 +406,22 @@ struct TemplateSource {
     Json description;
     std::shared_ptr<const SceneSettings> settings;
     Lookup lookup;
+    // Set while a copy is being built: a template that contains itself would never finish.
+    mutable bool building = false;
 };
 
 // Builds one copy; on failure nothing of it stays (with `discard` the partial copy is made
 // inactive and destroyed at the end of the frame).
 SceneObject* BuildCopy(const TemplateSource& source, Scene& scene, std::string& error,
                        bool discard) {
+    if (source.building) {
+        error = source.file + ": " + source.path + ": the template contains itself";
+        return nullptr;
+    }
     Build build(*source.registry, source.file, *source.settings, source.lookup);
+    source.building = true;
     SceneObject* root = build.BuildObject(scene, source.description, source.path, nullptr);
+    source.building = false;
     if (root) {
         SceneObject* roots[] = {root};
         build.ResolvePending(roots);
@@ -490,9 +510,14 @@ void FileRead::Assets(const Json& table, const std::string& path) {
         }
         const std::string kind = entry["type"].get<std::string>();
         const TypeInfo* type = registry_.Find(kind);
-        if (!type || type->category != TypeCategory::Asset || !type->make) {
+        if (!type || type->category != TypeCategory::Asset) {
             Fault(Join(at, "type"), type ? "\"" + kind + "\" is not an asset kind"
                                          : "unknown asset kind \"" + kind + "\"");
+            continue;
+        }
+        if (!type->make) {
+            Fault(Join(at, "type"), "assets of kind \"" + kind +
+                                        "\" are made in code or under \"templates\", not here");
             continue;
         }
         std::shared_ptr<void> asset = type->make();
@@ -694,7 +719,9 @@ void ReadSettings(const Json& json, SceneSettings& settings, FileRead& read) {
                     if (pair[k].is_string())
                         layers[k] = settings.LayerIndex(pair[k].get<std::string>());
                     else if (pair[k].is_number_integer())
-                        layers[k] = pair[k].get<int>();
+                        layers[k] = pair[k].get<long long>() <= 31
+                                        ? static_cast<int>(pair[k].get<long long>())
+                                        : -1;
                     ok = layers[k] >= 0 && layers[k] <= 31;
                 }
                 if (!ok)
@@ -788,9 +815,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     }
     read.faults.insert(read.faults.end(), build.faults.begin(), build.faults.end());
     if (!read.faults.empty()) {
-        error.clear();
-        for (const std::string& f : read.faults)
-            error += (error.empty() ? "" : "\n") + f;
+        error = JoinFaults(read.faults);
         return false;
     }
     scene.Settings() = *settings;
@@ -813,9 +838,7 @@ std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
     read.Templates(document["templates"], "/templates");
     read.CheckTemplates();
     if (!read.faults.empty()) {
-        error.clear();
-        for (const std::string& f : read.faults)
-            error += (error.empty() ? "" : "\n") + f;
+        error = JoinFaults(read.faults);
         return nullptr;
     }
     // The returned template keeps the templates of its file alive.

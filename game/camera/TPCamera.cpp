@@ -137,8 +137,8 @@ void TPCamera::CameraMovement() {
     engine::RaycastHit hit;
     if (engine::Physics::SphereCast(targetPos, checkHeightRadius, Vector3::up, hit,
                                     cullingHeight + CULLING_CLEARANCE, cullingLayer.value)) {
-        // With cullingHeight equal to height the blend has no span (and would divide by zero);
-        // both ends are the same height then anyway.
+        // With cullingHeight equal to height the blend has no span: both ends are the same
+        // height, and a hit exactly at the top would make the fraction 0/0 (NaN in the pivot).
         if (cullingHeight != height) {
             const float t = Mathf::Clamp01((hit.distance - CULLING_CLEARANCE - height) /
                                            (cullingHeight - height));
@@ -165,6 +165,14 @@ void TPCamera::CameraMovement() {
     // Something between the smoothed pivot and where the camera was: shorten to the hit.
     if (CullingRayCast(currentPos, oldPoints, hit, distance, cullingLayer))
         distance = Mathf::Clamp(cullingDistance, 0.0f, defaultDistance);
+
+    // The rays above aim at the near-plane corners, not at the camera's own place: at a slant,
+    // or with a boom shorter than the near-clip distance, that place can still lie on or behind
+    // what they hit. Keep the camera on the pivot's side of anything in the way.
+    if (distance > 0.0f &&
+        engine::Physics::Raycast(currentPos, camDir, hit, distance, cullingLayer.value,
+                                 engine::QueryTriggerInteraction::Ignore))
+        distance = Mathf::Max(0.0f, hit.distance - CULLING_CLEARANCE);
 
     // The view stays parallel to the pivot's forward axis, shifted sideways with the camera.
     const Vector3 lookPoint = currentPos + pivotForward * LOOK_AHEAD +

@@ -206,13 +206,16 @@ void TPController::ControlSpeed(float value) {
                           f;
         target = {w.x, current.y, w.z};
     } else if (locomotionType == LocomotionType::Free) {
+        // The horizontal drive is shortened to length 1 and scaled by f; the body keeps its own
+        // vertical velocity. Folding the vertical velocity into the shortening as well would
+        // scale it by f (2.5 to 4) every frame: a small upward push from a landing or a step
+        // would grow into endless hops.
         const float s = Mathf::Clamp(speed, 0.0f, 1.0f);
         const Vector3 forward = GetTransform().Forward();
-        const Vector3 w = Vector3::ClampMagnitude(
-                              {forward.x * s * value, current.y, forward.z * s * value}, 1.0f) *
-                          f;
-        body->SetVelocity(w);
-        target = w;
+        const Vector3 w =
+            Vector3::ClampMagnitude({forward.x * s * value, 0.0f, forward.z * s * value}, 1.0f) * f;
+        target = {w.x, current.y, w.z};
+        body->SetVelocity(target);
     } else {
         return;
     }

@@ -199,6 +199,33 @@ TEST_F(ScenarioRunnerTest, CallsInvokeRegisteredMethodsAndPrintTheirResults) {
 )");
 }
 
+TEST_F(ScenarioRunnerTest, SamplesFallOnTheFirstFrameAtOrPastEachPeriod) {
+    struct Case {
+        const char* timing;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {R"("frameDelta": 0.02, "duration": 0.2, "every": 0.05)", {0, 3, 5, 8, 10}},
+        {R"("frameDelta": 0.1, "duration": 0.3, "every": 0)", {0, 1, 2, 3}},
+        {R"("frameDelta": 0.1, "duration": 0.3, "every": 0.25)", {0, 3}},
+        {R"("frameDelta": 0.1, "duration": 0.3, "every": 0.01)", {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        runner.RunText(std::string(R"({"scene": "Arena", )") + c.timing +
+                           R"(, "probes": ["Player:Gauge.count"]})",
+                       "", out, err);
+        std::vector<int> frames;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find("\"frame\":");
+            if (at != std::string::npos && line.find("summary") == std::string::npos)
+                frames.push_back(std::stoi(line.substr(at + 8)));
+        }
+        EXPECT_EQ(frames, c.frames) << c.timing << "\n" << out.str();
+    }
+}
+
 TEST_F(ScenarioRunnerTest, InputEventsReachTheGameThroughTheInputConfiguration) {
     const auto result = runner.RunText(R"({
         "scene": "Arena", "frameDelta": 0.1, "duration": 0.5, "every": 0.5,

@@ -10,7 +10,8 @@ TEST(TypeRegistrationTest, EngineAndGameTypesRegisterTogether) {
     engine::TypeRegistry registry;
     engine::RegisterEngineTypes(registry);
     RegisterGameTypes(registry);
-    for (const char* name : {"SceneObject", "Transform", "AudioSource", "TPController",
-                             "ShakeCamera", "CameraAvoidObstacles"})
+    for (const char* name :
+         {"SceneObject", "Transform", "AudioSource", "RigidBody", "CapsuleCollider", "Animator",
+          "TPController", "TPCamera", "ShakeCamera", "CameraAvoidObstacles"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
 }

@@ -251,7 +251,7 @@ TEST_F(TPCameraStrafeTest, TheCharacterTurnsToTheCameraOnlyWhileMovingWithContro
     // In the air without air control it may not turn.
     rig.controller->AirControl(false);
     tpCamera->RotateCamera(-30.0f, 0.0f);  // orbit back to yaw 0
-    rig.Teleport(rig.Position() + Vector3(0.0f, 30.0f, 0.0f));
+    rig.Teleport(rig.Position() + Vector3(0.0f, 80.0f, 0.0f));
     rig.Frames(5);
     ASSERT_FALSE(rig.controller->IsGrounded());
     const float yaw = rig.player->GetTransform().EulerAngles().y;
@@ -259,6 +259,12 @@ TEST_F(TPCameraStrafeTest, TheCharacterTurnsToTheCameraOnlyWhileMovingWithContro
     rig.Seconds(0.5f);
     ASSERT_FALSE(rig.controller->IsGrounded());
     EXPECT_NEAR(rig.player->GetTransform().EulerAngles().y, yaw, 0.5f);
+
+    // With air control it turns in the air as well.
+    rig.controller->AirControl(true);
+    rig.Seconds(1.0f);
+    ASSERT_FALSE(rig.controller->IsGrounded());
+    EXPECT_LT(std::fabs(Mathf::DeltaAngle(rig.player->GetTransform().EulerAngles().y, 0.0f)), 2.0f);
 }
 
 TEST_F(TPCameraTest, FollowsAnotherTargetAndGlidesBackToTheCharacter) {
@@ -286,11 +292,16 @@ TEST_F(TPCameraTest, SetMainTargetRebindsWithAFreshPivot) {
     rig.Seconds(0.5f);
     Transform* first = &Pivot();
     SceneObject& other = rig.world.Scenes().ActiveScene().CreateObject("Other");
+    // Nose slightly down: read back as 350 degrees, taken as -10, not as a steep 350 that the
+    // pitch limits would turn into 80.
     other.GetTransform().SetPositionAndRotation({5.0f, 0.0f, 5.0f},
-                                                Quaternion::Euler(0.0f, 45.0f, 0.0f));
+                                                Quaternion::Euler(-10.0f, 45.0f, 0.0f));
     tpCamera->SetMainTarget(&other.GetTransform());
     EXPECT_NE(tpCamera->GetTargetLookAt(), first);
     EXPECT_NEAR(tpCamera->GetMouseX(), 45.0f, 1e-3f);
+    EXPECT_NEAR(tpCamera->GetMouseY(), -10.0f, 1e-3f);
+    tpCamera->RotateCamera(0.0f, 0.0f);
+    EXPECT_NEAR(tpCamera->GetMouseY(), -10.0f, 1e-3f);
     rig.Frames(1);
     // The camera owns its pivot: the old one is gone, one remains.
     std::vector<SceneObject*> pivots;

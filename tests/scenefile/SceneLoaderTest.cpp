@@ -137,6 +137,10 @@ TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
         {R"({"objects": [{"name": "A", "tag": "Boss"}]})", "/objects/0/tag: unknown tag \"Boss\""},
         {R"({"objects": [{"name": "A", "layer": "Lava"}]})",
          "/objects/0/layer: unknown layer \"Lava\""},
+        {R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+         "/objects/0/layer: unknown layer 4294967296"},
+        {R"({"assets": {"T": {"type": "Template"}}})",
+         "/assets/T/type: assets of kind \"Template\" are made in code"},
         {R"({"objects": [{"name": "A", "colour": "red"}]})",
          "/objects/0/colour: unknown object key \"colour\""},
         {R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
@@ -198,6 +202,32 @@ TEST_F(SceneLoaderTest, AllFaultsAreReportedAndNothingOfTheSceneLoads) {
     world.FindObjectsOfType(probes, true);
     ASSERT_EQ(probes.size(), 1u);
     EXPECT_EQ(probes[0]->created, 1);
+}
+
+TEST_F(SceneLoaderTest, AFaultInATemplateIsReportedOnceHoweverOftenItIsUsed) {
+    LogCapture log;
+    EXPECT_FALSE(LoadScene(R"({
+      "templates": {
+        "Outer": {"name": "Outer", "children": [{"name": "In", "template": "Inner"}]},
+        "Inner": {"name": "Inner", "components": [{"type": "Probe", "fields": {"count": "x"}}]}},
+      "objects": [{"name": "A", "template": "Inner"}, {"name": "B", "template": "Outer"}]})"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    const std::string& text = log.Lines()[0].text;
+    const std::string fault = "/templates/Inner/components/0/fields/count: wrong value type";
+    std::size_t first = text.find(fault);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(fault, first + 1), std::string::npos) << text;
+    EXPECT_NE(text.find("/objects/0/template: template \"Inner\" cannot be built"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(SceneLoaderTest, ATemplateThatContainsItselfIsAFaultNotAHang) {
+    LogCapture log;
+    EXPECT_FALSE(LoadScene(R"({"templates": {
+        "Loop": {"name": "Loop", "children": [{"name": "Again", "template": "Loop"}]}}})"));
+    EXPECT_TRUE(log.Contains("/templates/Loop: the template contains itself"))
+        << log.Lines()[0].text;
 }
 
 TEST_F(SceneLoaderTest, TemplatesInTheirOwnFilesUseTheirOwnAssets) {

@@ -120,6 +120,7 @@ TEST_F(TypeRegistryTest, ValuesThatDoNotFitAreRefusedWithTheReason) {
         {"tint", "\"#GG0000\"", "expected [r, g, b]"},
         {"mask", "[\"Nowhere\"]", "/0: unknown layer \"Nowhere\""},
         {"mask", "[40]", "not in 0..31"},
+        {"mask", "[4294967296]", "not in 0..31"},
         {"other", "\"Target\"", "expected a path"},
         {"other", "\"@Target:Probe\"", "names a component"},
         {"other", "\"@Nobody\"", "dangling reference \"@Nobody\""},

@@ -158,6 +158,32 @@ TEST(ExtensionsTest, BoxPointsAndSizeUseTheWorldScale) {
     EXPECT_EQ(Extensions::BoxSize(box), (Vector3{2, 6, 4}));
 }
 
+TEST(ExtensionsTest, BoundPointReportsOnlyTheBlockedProbes) {
+    engine::World world;
+    engine::SceneObject& torso = engine::SceneObject::Create("Torso");
+    torso.GetTransform().SetPosition({0, 1, 0});
+    engine::SceneObject& target = engine::SceneObject::Create("Target");
+    target.GetTransform().SetPosition({0, 1, 4});
+    auto& box = target.AddComponent<engine::BoxCollider>();
+    box.SetSize({1, 2, 0.2f});
+    box.SetIsTrigger(true);  // the probes look past the box itself
+    world.Step(0.02f);
+    {
+        engine::LogCapture log;
+        EXPECT_EQ(Extensions::GetBoundPoint(box, torso.GetTransform(), engine::LayerMask{1u}),
+                  HitBarPoints::None);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    engine::SceneObject& wall = engine::SceneObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 1, 2});
+    wall.AddComponent<engine::BoxCollider>().SetSize({2, 0.5f, 0.2f});  // covers the centre only
+    world.Step(0.02f);
+    engine::LogCapture log;
+    EXPECT_EQ(Extensions::GetBoundPoint(box, torso.GetTransform(), engine::LayerMask{1u}),
+              HitBarPoints::Center);
+    EXPECT_TRUE(log.Contains("Wall"));
+}
+
 TEST(ExtensionsTest, SetKinematicSkipsTheRootAndPairsBodiesWithColliders) {
     engine::World world;
     engine::SceneObject& root = engine::SceneObject::Create("Root");

@@ -1,0 +1,200 @@
+// Our physics layer against plain Bullet, in the same run on the same scene: 1 000 boxes falling
+// onto a height field (time per step) and 10 000 ray casts (time per ray). Each benchmark steps
+// or casts both worlds in turn and reports ours, plain and ours / plain (target: step <= 1.10).
+// Also counts heap allocations made by our side in steady state (should be 0).
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "bench/support/AllocationCount.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/TerrainCollider.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tarnwick::bench::AllocationCount;
+
+constexpr int RESOLUTION = 65;
+constexpr float TERRAIN_SIZE = 120.0f;
+constexpr float TERRAIN_HEIGHT = 6.0f;
+constexpr int BOXES = 1000;
+constexpr float STEP = 0.02f;
+
+float HeightAt(int x, int z) {
+    return 0.5f +
+           0.25f * std::sin(static_cast<float>(x) * 0.3f) * std::cos(static_cast<float>(z) * 0.25f);
+}
+
+engine::Vector3 BoxStart(int i) {
+    const int side = 32;
+    return {
+        -40.0f + 2.5f * static_cast<float>(i % side),
+        10.0f + 1.5f * static_cast<float>(i / (side * side)) + 0.37f * static_cast<float>(i % 7),
+        -40.0f + 2.5f * static_cast<float>((i / side) % side)};
+}
+
+// The scene through our layer.
+struct Ours {
+    engine::World world;
+    engine::PhysicsSystem& physics = world.AddSystem<engine::PhysicsSystem>();
+    Ours() {
+        std::vector<float> heights;
+        for (int z = 0; z < RESOLUTION; ++z)
+            for (int x = 0; x < RESOLUTION; ++x)
+                heights.push_back(HeightAt(x, z));
+        auto& t = engine::SceneObject::Create("Terrain");
+        t.GetTransform().SetPosition({-TERRAIN_SIZE * 0.5f, 0, -TERRAIN_SIZE * 0.5f});
+        t.AddComponent<engine::TerrainCollider>().SetHeights(
+            RESOLUTION, RESOLUTION, heights, {TERRAIN_SIZE, TERRAIN_HEIGHT, TERRAIN_SIZE});
+        for (int i = 0; i < BOXES; ++i) {
+            auto& o = engine::SceneObject::Create("Box");
+            o.GetTransform().SetPosition(BoxStart(i));
+            o.AddComponent<engine::BoxCollider>();
+            o.AddComponent<engine::RigidBody>();
+        }
+        engine::Physics::CheckSphere({0, 100, 0}, 0.1f);  // builds the bodies now
+    }
+    void Step() { physics.PhysicsStep(STEP); }
+};
+
+// The same scene in Bullet alone, with the same settings our layer uses.
+struct Plain {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<float> heights;
+    std::unique_ptr<btHeightfieldTerrainShape> terrainShape;
+    std::unique_ptr<btCollisionObject> terrain;
+    btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    Plain() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        for (int z = 0; z < RESOLUTION; ++z)
+            for (int x = 0; x < RESOLUTION; ++x)
+                heights.push_back(HeightAt(x, z) * TERRAIN_HEIGHT);
+        float lo = heights[0], hi = heights[0];
+        for (float h : heights) {
+            lo = std::min(lo, h);
+            hi = std::max(hi, h);
+        }
+        terrainShape = std::make_unique<btHeightfieldTerrainShape>(
+            RESOLUTION, RESOLUTION, heights.data(), lo, hi, 1, false);
+        const float cell = TERRAIN_SIZE / static_cast<float>(RESOLUTION - 1);
+        terrainShape->setLocalScaling(btVector3(cell, 1, cell));
+        terrain = std::make_unique<btCollisionObject>();
+        terrain->setCollisionShape(terrainShape.get());
+        terrain->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f * (lo + hi), 0)));
+        terrain->setFriction(0.6f);
+        world.addCollisionObject(terrain.get());
+        btVector3 inertia;
+        box.calculateLocalInertia(1.0f, inertia);
+        const float angularDamping = 1.0f - std::pow(1.0f + 0.05f * STEP, -1.0f / STEP);
+        for (int i = 0; i < BOXES; ++i) {
+            const engine::Vector3 p = BoxStart(i);
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &box, inertia);
+            info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            info.m_friction = 0.6f;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setSleepingThresholds(0.05f, 0.05f);
+            body->setDamping(0.0f, angularDamping);
+            world.addRigidBody(body.get());
+            bodies.push_back(std::move(body));
+        }
+    }
+    void Step() { world.stepSimulation(STEP, 0, STEP); }
+};
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// One iteration = one step of each world, from the same start; 300 steps covers the fall, the
+// landing and the pile settling.
+void BM_FallingBoxesOnHeightfield(benchmark::State& state) {
+    Ours ours;
+    Plain plain;
+    double oursTime = 0, plainTime = 0;
+    long steps = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        auto t0 = Clock::now();
+        ours.Step();
+        auto t1 = Clock::now();
+        if (steps >= 100)
+            allocations += AllocationCount() - before;
+        plain.Step();
+        auto t2 = Clock::now();
+        oursTime += Seconds(t1 - t0);
+        plainTime += Seconds(t2 - t1);
+        ++steps;
+    }
+    state.counters["ours_ms"] = oursTime / static_cast<double>(steps) * 1e3;
+    state.counters["plain_ms"] = plainTime / static_cast<double>(steps) * 1e3;
+    state.counters["ours/plain"] = oursTime / plainTime;
+    state.counters["allocs_after_100_steps"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_FallingBoxesOnHeightfield)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// 10 000 downward rays from random points over the settled pile.
+void BM_RaycastsOverThePile(benchmark::State& state) {
+    Ours ours;
+    Plain plain;
+    for (int i = 0; i < 200; ++i) {
+        ours.Step();
+        plain.Step();
+    }
+    engine::Random random(7);
+    std::vector<engine::Vector3> origins;
+    for (int i = 0; i < 10000; ++i)
+        origins.push_back({random.Range(-50.0f, 50.0f), 30.0f, random.Range(-50.0f, 50.0f)});
+    double oursTime = 0, plainTime = 0;
+    long rays = 0, oursHits = 0, plainHits = 0, allocations = 0;
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        auto t0 = Clock::now();
+        for (const engine::Vector3& o : origins)
+            oursHits += engine::Physics::Raycast(o, engine::Vector3::down, hit, 60.0f) ? 1 : 0;
+        auto t1 = Clock::now();
+        allocations += AllocationCount() - before;
+        for (const engine::Vector3& o : origins) {
+            const btVector3 from(o.x, o.y, o.z), to(o.x, o.y - 60.0f, o.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            plain.world.rayTest(from, to, cb);
+            plainHits += cb.hasHit() ? 1 : 0;
+        }
+        auto t2 = Clock::now();
+        oursTime += Seconds(t1 - t0);
+        plainTime += Seconds(t2 - t1);
+        rays += static_cast<long>(origins.size());
+    }
+    state.counters["ours_ns_per_ray"] = oursTime / static_cast<double>(rays) * 1e9;
+    state.counters["plain_ns_per_ray"] = plainTime / static_cast<double>(rays) * 1e9;
+    state.counters["ours/plain"] = oursTime / plainTime;
+    state.counters["hits_ours"] = static_cast<double>(oursHits) / static_cast<double>(rays);
+    state.counters["hits_plain"] = static_cast<double>(plainHits) / static_cast<double>(rays);
+    state.counters["allocs"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_RaycastsOverThePile)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
