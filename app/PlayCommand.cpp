@@ -1,14 +1,35 @@
+// tarnwick play [scene]: opens the game window on the build list's first scene (or the one
+// named). Without a display it runs the scripted tour instead and writes screenshots to
+// out/tour/.
 #include <cstdio>
+#include <string>
 
 #include "app/Commands.h"
+#include "app/GameSetup.h"
+#include "app/OffscreenVideo.h"
+#include "app/Tour.h"
+#include "engine/app/Application.h"
 #include "engine/core/World.h"
 
-// Until the window exists: a headless demo that runs a second of frames and says what happened.
-int RunPlay(int, char**) {
-    engine::World world;
-    engine::SceneObject& demo = engine::SceneObject::Create("Demo");
-    world.Run(1.0f, 1.0f / 60.0f);
-    std::printf("tarnwick: headless demo ran %llu frames; \"%s\" is alive\n",
-                static_cast<unsigned long long>(engine::Time::FrameCount()), demo.Name().c_str());
-    return 0;
+int RunPlay(int argc, char** argv) {
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: tarnwick play [scene]\n");
+        return 2;
+    }
+    if (UseOffscreenVideoWithoutDisplay())
+        return RunTour("out/tour");
+
+    engine::Application app;
+    std::string error;
+    if (!app.Initialize(error) || !PrepareGame(app.GetWorld(), error)) {
+        std::fprintf(stderr, "tarnwick play: %s\n", error.c_str());
+        return 1;
+    }
+    engine::SceneManager& scenes = app.GetWorld().Scenes();
+    const bool loaded = argc == 1 ? scenes.LoadSceneNow(std::string(argv[0])) : scenes.LoadSceneNow(0);
+    if (!loaded) {
+        std::fprintf(stderr, "tarnwick play: the scene did not load (see above)\n");
+        return 2;
+    }
+    return app.Run();
 }

@@ -72,9 +72,15 @@ std::string MakeScene(int roots, int children) {
                 CrateJson(id++, root, root, next) + R"(], "children": [)";
         for (int c = 0; c < children; ++c) {
             const std::string self = root + "/Box" + std::to_string(c);
-            text += (c ? "," : "") + std::string(R"({"name": "Box)") + std::to_string(c) +
-                    R"(", "layer": 0, "transform": {"position": [0, )" + std::to_string(c) +
-                    R"(, 0]}, "components": [)" + CrateJson(id++, self, root, root) + "]}";
+            // Appended piece by piece: a chain of temporaries trips a false -Wrestrict in GCC 12.
+            if (c)
+                text += ',';
+            text.append(R"({"name": "Box)").append(std::to_string(c));
+            text.append(R"(", "layer": 0, "transform": {"position": [0, )")
+                .append(std::to_string(c));
+            text.append(R"(, 0]}, "components": [)")
+                .append(CrateJson(id++, self, root, root))
+                .append("]}");
         }
         text += "]}";
     }
@@ -100,8 +106,7 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(world.Scenes().ActiveScene().Objects().size());
     }
-    state.counters["objects"] =
-        static_cast<double>(world.Scenes().ActiveScene().Objects().size());
+    state.counters["objects"] = static_cast<double>(world.Scenes().ActiveScene().Objects().size());
     std::remove(path.c_str());
 }
 BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,52 @@
+#include "app/GameSetup.h"
+
+#include <cstdlib>
+
+#include "content/audio/SoundBank.h"
+#include "content/humanoid/HumanoidTemplate.h"
+#include "content/render/CourseTemplates.h"
+#include "content/render/PlaygroundTerrain.h"
+#include "content/render/ProceduralTextures.h"
+#include "engine/app/EngineSetup.h"
+#include "engine/core/World.h"
+#include "engine/scenefile/SceneLoader.h"
+#include "engine/scenefile/Template.h"
+#include "engine/scenefile/TypeRegistry.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+void RegisterEverything(engine::TypeRegistry& registry) {
+    engine::RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
+    ProceduralTextures::Register(registry);
+    PlaygroundTerrain::Register(registry);
+    CourseTemplates::Register(registry);
+    tarnwick::content::SoundBank::Build().RegisterAssets(registry);
+    // The player character as scene files place it: {"template": "Humanoid"}.
+    registry.AddGlobalAsset<engine::Template>(
+        "Humanoid", engine::Template::FromGenerator(
+                        "Humanoid", [](engine::Scene& scene) -> engine::SceneObject& {
+                            return content::HumanoidTemplate::Build({}, &scene);
+                        }));
+}
+
+}  // namespace
+
+std::string ScenesFolder() {
+    const char* env = std::getenv("TARNWICK_SCENES");
+    if (env && *env)
+        return env;
+    return std::string(TARNWICK_SOURCE_DIR) + "/scenes";
+}
+
+bool PrepareGame(engine::World& world, std::string& error) {
+    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    static const bool registered = [&registry] {
+        RegisterEverything(registry);
+        return true;
+    }();
+    (void)registered;
+    return engine::SceneLoader::Install(world.Scenes(), registry, ScenesFolder() + "/build.json",
+                                        error);
+}
