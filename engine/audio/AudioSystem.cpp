@@ -20,12 +20,16 @@ namespace {
 AudioSystem* g_current = nullptr;
 }
 
-AudioSystem::AudioSystem(AudioOutput output) {
+AudioSystem::AudioSystem(AudioOutput output, const std::string& deviceName) {
     switch (output) {
         case AudioOutput::Device:
-            backend_ = OpenAlBackend::OpenDevice();
+            backend_ = OpenAlBackend::OpenDevice(deviceName);
             if (backend_ == nullptr) {
-                DebugLog::Warning("Audio: no sound device could be opened; the game runs silently");
+                DebugLog::Warning(deviceName.empty()
+                                      ? std::string("Audio: no sound device could be opened; the "
+                                                    "game runs silently")
+                                      : "Audio: the sound device \"" + deviceName +
+                                            "\" could not be opened; the game runs silently");
                 backend_ = std::make_unique<SilentBackend>();
                 fellBack_ = true;
             }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -23,7 +24,9 @@ enum class AudioOutput {
 // most recently created live system.
 class AudioSystem final : public WorldSystem {
 public:
-    explicit AudioSystem(AudioOutput output = AudioOutput::Device);
+    // `deviceName` picks a sound device for AudioOutput::Device (empty: the default device).
+    explicit AudioSystem(AudioOutput output = AudioOutput::Device,
+                         const std::string& deviceName = {});
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;

@@ -189,9 +189,9 @@ struct OpenAlBackend::Impl {
 OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OpenAlBackend::~OpenAlBackend() = default;
 
-std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice() {
+std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& deviceName) {
     auto impl = std::make_unique<Impl>();
-    impl->device = alcOpenDevice(nullptr);
+    impl->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (impl->device == nullptr)
         return nullptr;
     impl->context = alcCreateContext(impl->device, nullptr);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -233,12 +232,15 @@ TEST_F(AudioSourceTest, PlacedSourcesFadeWithDistanceFromTheListener) {
 }
 
 TEST(AudioSystemTest, NoDeviceRunsSilentlyWithOneWarning) {
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    // A device that no OpenAL driver has: the same path as a machine without a sound card, and
+    // independent of which drivers this process has already loaded.
     LogCapture log;
     World world;
-    AudioSystem& audio = world.AddSystem<AudioSystem>(AudioOutput::Device);
+    AudioSystem& audio =
+        world.AddSystem<AudioSystem>(AudioOutput::Device, "tarnwick: no such sound device");
     EXPECT_TRUE(audio.FellBackToSilence());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("could not be opened; the game runs silently"));
     auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
     source.SetClip(Sine("blip", 440.0f, 0.5f));
     source.Play();
