@@ -15,6 +15,8 @@ constexpr int RATE = SoundBank::SAMPLE_RATE;
 // One-shots peak a little below full scale so overlapping sounds rarely clip.
 constexpr float ONE_SHOT_PEAK = 0.8f;
 constexpr float LOOP_PEAK = 0.6f;
+// Below the lowest note of any clip (the fall impact ends at 35 Hz).
+constexpr float SUB_AUDIO_HZ = 20.0f;
 
 // Every clip gets its own seed from its name: adding a clip never changes the others.
 std::uint32_t Seed(std::string_view name) {
@@ -247,6 +249,7 @@ SoundBank SoundBank::Build() {
     auto oneShot = [&](const std::string& name, auto recipe) {
         SoundSynth s(Seed(name), RATE);
         Samples samples = recipe(s);
+        s.HighPass(samples, SUB_AUDIO_HZ);
         SoundSynth::Normalize(samples, ONE_SHOT_PEAK);
         s.FadeEdges(samples);
         bank.Add(name, std::move(samples));
@@ -254,6 +257,8 @@ SoundBank SoundBank::Build() {
     auto loop = [&](const std::string& name, auto recipe) {
         SoundSynth s(Seed(name), RATE);
         Samples samples = recipe(s);
+        SoundSynth::RemoveDc(samples);
+        SoundSynth::StartAtZeroCrossing(samples);
         SoundSynth::Normalize(samples, LOOP_PEAK);
         bank.Add(name, std::move(samples));
     };
