@@ -88,9 +88,13 @@ TEST(InputConfigTest, FaultyEntriesAreReportedWithPathAndValueAndSkipped) {
              Case{R"({"name": "Jump", "type": "joystick"})",
                   "/axes/0/type: unknown type \"joystick\""},
              Case{R"({"name": "Jump", "snap": 1})", "/axes/0/snap: expected true or false, got 1"},
-             Case{R"({"name": "Jump", "speed": 1})", "/axes/0/speed: unknown field"},
-             Case{R"({"positive": "J"})", "/axes/0/name: every entry needs a non-empty text name"},
-             Case{R"("Jump")", "/axes/0: expected an object"},
+             Case{R"({"name": "Jump", "speed": 1})", "/axes/0/speed: unknown field (with 1)"},
+             Case{R"({"name": "Jump", "gamepadAxis": "LeftZ"})",
+                  "/axes/0/gamepadAxis: unknown gamepad axis \"LeftZ\""},
+             Case{R"({"positive": "J"})", "/axes/0/name: every entry needs a name"},
+             Case{R"({"name": 7, "positive": "J"})",
+                  "/axes/0/name: expected a non-empty text, got 7"},
+             Case{R"("Jump")", "/axes/0: expected an object, got \"Jump\""},
          }) {
         SCOPED_TRACE(k.entry);
         InputConfig c = InputConfig::Defaults();
@@ -107,12 +111,24 @@ TEST(InputConfigTest, FaultyEntriesAreReportedWithPathAndValueAndSkipped) {
 
 TEST(InputConfigTest, AnUnreadableFileChangesNothing) {
     const InputConfig defaults = InputConfig::Defaults();
-    for (const char* text : {"{not json", R"({"axis": []})", "[]"}) {
-        SCOPED_TRACE(text);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& k : {
+             Case{"{\n  \"axes\": [\n    {\"name\": \"Jump\",}\n  ]\n}",
+                  "bad.json: not valid JSON: parse error at line 3, column"},
+             Case{R"({"axis": []})",
+                  "bad.json: /axes: expected an array of axis entries (the file"},
+             Case{R"({"axes": {"name": "Jump"}})",
+                  "bad.json: /axes: expected an array of axis entries, got {\"name\":\"Jump\"}"},
+             Case{"[]", "bad.json: /axes: expected an array of axis entries, got []"},
+         }) {
+        SCOPED_TRACE(k.text);
         InputConfig c = defaults;
         LogCapture log;
-        EXPECT_FALSE(c.LoadOverridesFromText(text, "bad.json"));
-        EXPECT_TRUE(log.Contains("bad.json"));
+        EXPECT_FALSE(c.LoadOverridesFromText(k.text, "bad.json"));
+        EXPECT_TRUE(log.Contains(k.message)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
         EXPECT_EQ(c, defaults);
     }
     InputConfig c = defaults;
