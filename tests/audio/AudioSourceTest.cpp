@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureBackend.h"
+#include "engine/audio/OpenAlBackend.h"
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
 #include "tests/support/AllocationCounter.h"
@@ -165,6 +166,19 @@ TEST_F(AudioSourceTest, AClipPlaysToItsEndAndThenReportsNotPlaying) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(AudioSourceTest, ClipsThatAreGoneMakeRoomAndLaterClipsStillPlay) {
+    // Each short clip lives only as long as it sounds; its buffer is let go when the next clip
+    // comes, also from a stopped source that still had it bound.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        source.PlayOneShot(Sine("passing", 400.0f + 50.0f * static_cast<float>(i), 0.1f));
+        const double t = Now();
+        Run(0.15f);
+        EXPECT_GT(Rms(Left(capture, t + 0.01, t + 0.09)), 0.1);
+        EXPECT_EQ(source.ActiveOneShots(), 0);
+    }
+}
+
 TEST_F(AudioSourceTest, VolumeScalesTheLevelAndMuteSilences) {
     source.SetClip(Sine("tone", 440.0f, 2.0f));
     source.Play();
@@ -282,27 +296,46 @@ TEST(AudioSystemTest, TheNullDriverOpensAsADevice) {
 }
 
 TEST(AudioSystemTest, SteadyFramesWithSoundsAllocateNothing) {
-    World world;
-    world.AddSystem<AudioSystem>(AudioOutput::Silent);
-    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
-    source.SetClip(Sine("loop", 440.0f, 0.5f));
-    source.SetLoop(true);
-    source.SetSpatialBlend(1.0f);
-    source.Play();
-    const AudioClipRef step = Sine("step", 300.0f, 0.05f);
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            if (i % 10 == 0)
-                source.PlayOneShot(step, 0.5f);
-            source.GetTransform().SetPosition(Vector3(static_cast<float>(i) * 0.01f, 0, 0));
-            world.Step(FRAME);
+    // The silent backend, and OpenAL itself: a loopback device rendered frame by frame stands in
+    // for the sound card's clock, so the one-shots end on time.
+    for (const bool openAl : {false, true}) {
+        SCOPED_TRACE(openAl ? "OpenAL" : "silent");
+        World world;
+        OpenAlBackend* device = nullptr;
+        if (openAl) {
+            auto loopback = OpenAlBackend::OpenLoopback(RATE);
+            ASSERT_NE(loopback, nullptr);
+            device = loopback.get();
+            world.AddSystem<AudioSystem>(std::move(loopback));
+        } else {
+            world.AddSystem<AudioSystem>(AudioOutput::Silent);
         }
-    };
-    frames(60);  // warm-up
-    tarnwick::test::StartCountingAllocations();
-    frames(120);
-    EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
-    EXPECT_TRUE(source.IsPlaying());
+        std::vector<float> mix(static_cast<std::size_t>(RATE * FRAME + 1.0f) * 2);
+        auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+        source.SetClip(Sine("loop", 440.0f, 0.5f));
+        source.SetLoop(true);
+        source.SetSpatialBlend(1.0f);
+        source.Play();
+        // Footsteps: a few variants in turn.
+        const AudioClipRef steps[] = {Sine("step 1", 300.0f, 0.05f), Sine("step 2", 320.0f, 0.05f),
+                                      Sine("step 3", 340.0f, 0.05f)};
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                if (i % 10 == 0)
+                    source.PlayOneShot(steps[(i / 10) % 3], 0.5f);
+                source.GetTransform().SetPosition(Vector3(static_cast<float>(i) * 0.01f, 0, 0));
+                world.Step(FRAME);
+                if (device != nullptr)
+                    device->Render(mix.data(), mix.size() / 2);
+            }
+        };
+        frames(60);  // warm-up
+        tarnwick::test::StartCountingAllocations();
+        frames(120);
+        EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_LE(source.ActiveOneShots(), 1);
+    }
 }
 
 }  // namespace
