@@ -53,7 +53,8 @@ TEST(InputConfigTest, AFileReplacesTheNamesItListsAndKeepsTheRest) {
         {"name": "Look", "type": "gamepad", "gamepadAxis": "RightX", "deadZone": 0.3,
          "sensitivity": 2, "invert": true},
         {"name": "Horizontal", "positive": "right", "negative": "left", "snap": false,
-         "gravity": 10}
+         "gravity": 10},
+        {"name": "Crouch"}
     ]})",
                                         "controls.json"));
     EXPECT_EQ(log.Lines().size(), 0u);
@@ -73,6 +74,11 @@ TEST(InputConfigTest, AFileReplacesTheNamesItListsAndKeepsTheRest) {
     EXPECT_FALSE(horizontal[0]->snap);
     EXPECT_FLOAT_EQ(horizontal[0]->gravity, 10.0f);
     EXPECT_EQ(c.Find("Vertical").size(), InputConfig::Defaults().Find("Vertical").size());
+    // An entry without keys unbinds its name: C and the east button no longer crouch.
+    const auto crouch = c.Find("Crouch");
+    ASSERT_EQ(crouch.size(), 1u);
+    EXPECT_EQ(crouch[0]->positiveKey, KeyCode::None);
+    EXPECT_EQ(crouch[0]->altPositiveKey, KeyCode::None);
 }
 
 TEST(InputConfigTest, FaultyEntriesAreReportedWithPathAndValueAndSkipped) {
