@@ -34,8 +34,11 @@ AudioSystem::AudioSystem(AudioOutput output, const std::string& deviceName) {
                 fellBack_ = true;
             }
             break;
-        case AudioOutput::Capture: {
-            auto capture = std::make_unique<CaptureBackend>();
+        case AudioOutput::Capture:
+        case AudioOutput::Record: {
+            auto capture = std::make_unique<CaptureBackend>(CaptureBackend::DEFAULT_SAMPLE_RATE,
+                                                            CaptureBackend::DEFAULT_RENDER_SECONDS,
+                                                            output == AudioOutput::Capture);
             capture_ = capture.get();
             backend_ = std::move(capture);
             break;

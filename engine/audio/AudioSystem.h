@@ -16,6 +16,7 @@ class CaptureBackend;
 enum class AudioOutput {
     Device,   // the default sound device; silent, with one warning, when none opens
     Capture,  // CaptureBackend: records and renders through the loopback device (tests)
+    Record,   // CaptureBackend without rendering: records what was played (scenario runs)
     Silent,   // SilentBackend: nothing is heard, clocks still run (headless runs, scenarios)
 };
 

@@ -266,6 +266,27 @@ TEST(AudioSystemTest, NoDeviceRunsSilentlyWithOneWarning) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
+TEST(AudioSystemTest, RecordingWithoutRenderingKeepsTimeAndWritesEverythingDown) {
+    World world;
+    AudioSystem& audio = world.AddSystem<AudioSystem>(AudioOutput::Record);
+    ASSERT_NE(audio.Capture(), nullptr);
+    EXPECT_FALSE(audio.Capture()->Renders());
+    auto& source = SceneObject::Create("Bike").AddComponent<AudioSource>();
+    source.SetClip(Sine("start", 440.0f, 0.5f));
+    source.Play();
+    source.PlayOneShot(Sine("gear", 440.0f, 0.1f), 0.5f);
+    world.Run(0.3f, FRAME);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.ActiveOneShots(), 0);
+    world.Run(0.3f, FRAME);
+    EXPECT_FALSE(source.IsPlaying());
+    const CaptureBackend& capture = *audio.Capture();
+    EXPECT_EQ(capture.Count(AudioEvent::Kind::Play, "start"), 1u);
+    EXPECT_EQ(capture.Count(AudioEvent::Kind::OneShot, "gear"), 1u);
+    EXPECT_FLOAT_EQ(capture.Events().back().volume, 0.5f);
+    EXPECT_TRUE(capture.Rendered().empty());
+}
+
 TEST(AudioSystemTest, WithoutAnAudioSystemSourcesStayQuiet) {
     World world;
     auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
