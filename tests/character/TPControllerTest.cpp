@@ -325,6 +325,13 @@ TEST(TPControllerSlopeTest, SlidesOnlyBetweenTheLimitPlusOneAnd85Degrees) {
         if (c.sliding) {
             // The ramp's normal carries float noise of a few thousandths of a degree.
             EXPECT_NEAR(rig.Velocity().y, c.slideVelocity, 1e-3f);
+        } else {
+            // The sphere cast's normal differs by a ten-thousandth of a degree or so from frame
+            // to frame; a ramp at exactly the limit + 1 must not flicker into sliding.
+            for (int i = 0; i < 60; ++i) {
+                rig.Frames(1);
+                ASSERT_FALSE(rig.controller->IsSliding()) << "frame " << i;
+            }
         }
     }
 }
