@@ -59,6 +59,9 @@ void TPController::OnCreate() {
         wasColliderCenter = capsule->Center().y;
     }
     CreatePhysicMaterial();
+    // The air-control probe collects every collider ahead; room for more than it meets in
+    // practice, so that the first obstacle met in the air does not allocate mid-game.
+    jumpFwdHits.reserve(JUMP_FWD_HIT_CAPACITY);
 }
 
 void TPController::OnFrame() {

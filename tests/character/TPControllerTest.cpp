@@ -620,12 +620,23 @@ TEST(TPControllerAllocationTest, TheControllersPerFrameWorkAllocatesNothing) {
         LocomotionType style;
         Vector3 start;
         bool sprint, crouch;
+        // Where the character is moved after the warm-up, if anywhere.
+        bool moved;
+        Vector3 movedTo;
     };
     for (const Case& c :
-         {Case{"strafe sprint", LocomotionType::Strafe, {FLAT, 0, -60}, true, false},
-          Case{"free crouch", LocomotionType::Free, {FLAT, 0, -60}, false, true},
-          Case{"falling", LocomotionType::Free, {FLAT, 30, -60}, false, false},
-          Case{"at a wall", LocomotionType::Strafe, {WALL, 0, 0}, false, false}}) {
+         {Case{"strafe sprint", LocomotionType::Strafe, {FLAT, 0, -60}, true, false, false, {}},
+          Case{"free crouch", LocomotionType::Free, {FLAT, 0, -60}, false, true, false, {}},
+          Case{"falling", LocomotionType::Free, {FLAT, 30, -60}, false, false, false, {}},
+          Case{"at a wall", LocomotionType::Strafe, {WALL, 0, 0}, false, false, false, {}},
+          // The first thing ever found ahead in the air comes after the warm-up.
+          Case{"falling, then a wall ahead",
+               LocomotionType::Free,
+               {FLAT, 30, -60},
+               false,
+               false,
+               true,
+               {WALL, 1.0f, 0.0f}}}) {
         SCOPED_TRACE(c.name);
         Rig rig(c.start, c.style);
         rig.Axis(INC::CHAR_VERTICAL, 1);
@@ -635,6 +646,8 @@ TEST(TPControllerAllocationTest, TheControllersPerFrameWorkAllocatesNothing) {
         if (c.crouch)
             rig.Tap(INC::CROUCH);
         rig.Seconds(0.5f);
+        if (c.moved)
+            rig.Teleport(c.movedTo);
         tarnwick::test::StartCountingAllocations();
         for (int i = 0; i < 30; ++i) {
             rig.controller->OnPhysicsStep();
@@ -642,6 +655,10 @@ TEST(TPControllerAllocationTest, TheControllersPerFrameWorkAllocatesNothing) {
             rig.controller->OnAfterAnimation();
         }
         EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+        if (c.moved) {
+            EXPECT_FALSE(rig.controller->IsGrounded());
+            EXPECT_FALSE(rig.controller->GetJumpFwdCondition());
+        }
     }
 }
 
