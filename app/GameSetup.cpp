@@ -40,7 +40,7 @@ std::string ScenesFolder() {
     return std::string(TARNWICK_SOURCE_DIR) + "/scenes";
 }
 
-engine::TypeRegistry& GameRegistry() {
+engine::TypeRegistry& RegisterGame() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     static const bool registered = [&registry] {
         RegisterEverything(registry);
@@ -51,8 +51,9 @@ engine::TypeRegistry& GameRegistry() {
 }
 
 bool PrepareGame(engine::World& world, std::string& error) {
-    return engine::SceneLoader::Install(world.Scenes(), GameRegistry(),
-                                        ScenesFolder() + "/build.json", error);
+    engine::TypeRegistry& registry = RegisterGame();
+    return engine::SceneLoader::Install(world.Scenes(), registry, ScenesFolder() + "/build.json",
+                                        error);
 }
 
 bool OpenGameOnWorld(engine::World& world, engine::ApplicationSettings settings,

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/GameSetup.h"
@@ -67,6 +68,7 @@ int RunScreenshot(int argc, char** argv) {
     std::string scene, scenarioPath, out;
     double at = -1.0;
     int width = 1280, height = 720;
+    bool sizeGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -88,14 +90,13 @@ int RunScreenshot(int argc, char** argv) {
                 width = static_cast<int>(v);
             else
                 height = static_cast<int>(v);
+            sizeGiven = sizeGiven || arg != "--at";
         } else {
             return ScreenshotUsage("unknown or incomplete option " + std::string(arg));
         }
     }
     if ((scene.empty() && scenarioPath.empty()) || out.empty() || at < 0.0)
         return ScreenshotUsage("--scene (or --scenario), --at and --out are needed");
-    if (width < 16 || height < 16 || width > 8192 || height > 8192)
-        return ScreenshotUsage("the picture must be 16 x 16 to 8192 x 8192 pixels");
 
     engine::ScenarioFile scenario;
     if (!scenarioPath.empty()) {
@@ -113,6 +114,20 @@ int RunScreenshot(int argc, char** argv) {
     scenario.duration = at > scenario.frameDelta ? at : scenario.frameDelta;
     // Probe lines are not what this command is for.
     scenario.probes.clear();
+    // The picture has one size throughout: --width/--height, else the screen a recorded session
+    // starts with. Its `screen` events would otherwise make the game draw for a size the window
+    // does not have.
+    std::erase_if(scenario.events, [&](const engine::ScenarioEvent& e) {
+        if (e.kind != engine::ScenarioEvent::Kind::Screen)
+            return false;
+        if (!sizeGiven && e.t <= 0.0) {
+            width = e.width;
+            height = e.height;
+        }
+        return true;
+    });
+    if (width < 16 || height < 16 || width > 8192 || height > 8192)
+        return ScreenshotUsage("the picture must be 16 x 16 to 8192 x 8192 pixels");
 
     UseOffscreenVideoWithoutDisplay();
     engine::ApplicationSettings settings;
@@ -125,7 +140,7 @@ int RunScreenshot(int argc, char** argv) {
     // Declared before the runner's world exists, so it outlives it (see OpenGameOnWorld).
     std::unique_ptr<engine::Application> app;
     ShotResult shot;
-    engine::ScenarioRunner runner(GameRegistry());
+    engine::ScenarioRunner runner(RegisterGame());
     runner.SetWorldSetup([&](engine::World& world, std::string& error) {
         if (!OpenGameOnWorld(world, settings, app, error))
             return false;
