@@ -6,8 +6,9 @@
 // Counters, per frame, milliseconds:
 //   render_ms   gathering the scene and drawing it, until the device has finished (glFinish)
 //   logic_ms    everything else of the frame: input, physics, animation, game code, GUI pass
-//   physics_ms, animation_ms   parts of logic_ms, from the engine's own frame timings (averaged
-//               over about half a second, so they trail the others slightly)
+//   physics_ms, animation_ms, gui_ms   parts of logic_ms, from the engine's own frame timings
+//               (averaged over about half a second, so they trail the others slightly); gui_ms is
+//               the immediate-mode GUI pass, building and drawing (no tool window is open)
 // The wall time per iteration is the whole frame (render + logic).
 #include <benchmark/benchmark.h>
 
@@ -67,7 +68,7 @@ void BM_PlaygroundFrame(benchmark::State& state) {
         world.Step(FRAME);
     render.Backend().Finish();
 
-    double renderSeconds = 0.0, logicSeconds = 0.0, physicsMs = 0.0, animationMs = 0.0;
+    double renderSeconds = 0.0, logicSeconds = 0.0, physicsMs = 0.0, animationMs = 0.0, guiMs = 0.0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         world.Step(FRAME);
@@ -81,12 +82,14 @@ void BM_PlaygroundFrame(benchmark::State& state) {
         logicSeconds += step - render.LastRenderSeconds();
         physicsMs += app->Timings().physics;
         animationMs += app->Timings().animation;
+        guiMs += app->Timings().gui;
     }
     const auto perFrame = benchmark::Counter::kAvgIterations;
     state.counters["render_ms"] = benchmark::Counter(renderSeconds * 1e3, perFrame);
     state.counters["logic_ms"] = benchmark::Counter(logicSeconds * 1e3, perFrame);
     state.counters["physics_ms"] = benchmark::Counter(physicsMs, perFrame);
     state.counters["animation_ms"] = benchmark::Counter(animationMs, perFrame);
+    state.counters["gui_ms"] = benchmark::Counter(guiMs, perFrame);
     const engine::RenderStats& stats = render.Backend().LastStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
