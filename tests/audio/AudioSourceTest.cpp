@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -74,6 +83,34 @@ double Strength(const std::vector<float>& s, double hz, int rate) {
     }
     const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     return std::sqrt(std::max(power, 0.0)) / static_cast<double>(s.size());
+}
+
+// OpenAL Soft starts a helper thread with every context, and the allocation counter counts the
+// allocations of every thread: counted frames wait until the other threads have started and sleep
+// (seen asleep twice, 20 ms apart), or the helper's start-up would be counted when the machine is
+// busy.
+void WaitUntilOtherThreadsSleep() {
+    const std::string self = std::to_string(static_cast<long>(syscall(SYS_gettid)));
+    auto allAsleep = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (entry.path().filename() == self)
+                continue;
+            std::ifstream stat(entry.path() / "stat");
+            const std::string text{std::istreambuf_iterator<char>(stat), {}};
+            const std::size_t close = text.rfind(')');  // "tid (name) state ..."
+            if (close == std::string::npos || close + 2 >= text.size())
+                return false;
+            const char state = text[close + 2];
+            if (state != 'S' && state != 'D')
+                return false;
+        }
+        return true;
+    };
+    int asleep = 0;
+    for (int attempt = 0; attempt < 250 && asleep < 2; ++attempt) {
+        asleep = allAsleep() ? asleep + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 struct AudioSourceTest : ::testing::Test {
@@ -351,6 +388,7 @@ TEST(AudioSystemTest, SteadyFramesWithSoundsAllocateNothing) {
             }
         };
         frames(60);  // warm-up
+        WaitUntilOtherThreadsSleep();
         tarnwick::test::StartCountingAllocations();
         frames(120);
         EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
