@@ -216,6 +216,20 @@ TEST_F(AudioSourceTest, ClipsThatAreGoneMakeRoomAndLaterClipsStillPlay) {
     }
 }
 
+TEST_F(AudioSourceTest, BeyondTheVoiceLimitSoundsAreDroppedAndLaterOnesStillPlay) {
+    const AudioClipRef shot = Sine("shot", 300.0f, 0.1f);
+    for (int i = 0; i < 300; ++i)
+        source.PlayOneShot(shot, 0.001f);
+    EXPECT_EQ(source.ActiveOneShots(), 255);  // OpenAL Soft's mono voices; the rest are dropped
+    Run(0.2f);
+    EXPECT_EQ(source.ActiveOneShots(), 0);
+    // Every source is made and idle: a new clip takes one of them over.
+    source.PlayOneShot(Sine("late", 500.0f, 0.1f));
+    const double t = Now();
+    Run(0.1f);
+    EXPECT_GT(Rms(Left(capture, t + 0.01, t + 0.08)), 0.1);
+}
+
 TEST_F(AudioSourceTest, VolumeScalesTheLevelAndMuteSilences) {
     source.SetClip(Sine("tone", 440.0f, 2.0f));
     source.Play();
