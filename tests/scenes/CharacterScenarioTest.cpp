@@ -38,20 +38,21 @@ const std::string SOURCE = TARNWICK_SOURCE_DIR;
 // engine and game types, and the content the course scene names (textures, building blocks,
 // the "Humanoid" generator).
 engine::TypeRegistry& Registry() {
-    static engine::TypeRegistry* registry = [] {
-        auto* r = new engine::TypeRegistry();
-        engine::RegisterEngineTypes(*r);
-        RegisterGameTypes(*r);
-        ProceduralTextures::Register(*r);
-        CourseTemplates::Register(*r);
-        r->AddGlobalAsset<engine::Template>(
+    static engine::TypeRegistry registry;
+    static const bool registered = [] {
+        engine::RegisterEngineTypes(registry);
+        RegisterGameTypes(registry);
+        ProceduralTextures::Register(registry);
+        CourseTemplates::Register(registry);
+        registry.AddGlobalAsset<engine::Template>(
             "Humanoid", engine::Template::FromGenerator(
                             "Humanoid", [](engine::Scene& scene) -> engine::SceneObject& {
                                 return content::HumanoidTemplate::Build({}, &scene);
                             }));
-        return r;
+        return true;
     }();
-    return *registry;
+    (void)registered;
+    return registry;
 }
 
 // One probe line: time and the probed values by probe text.
