@@ -137,9 +137,12 @@ const std::string GROUND_DISTANCE = "Player:TPController.groundDistance";
 const std::string VERTICAL_VELOCITY = "Player:TPController.verticalVelocity";
 const std::string HEIGHT = "Player:CapsuleCollider.height";
 
+// The run reached its end with nothing in the log: the scene loads cleanly and nothing in it
+// complains while the character runs the course.
 #define ASSERT_RAN(run)                                                                \
     ASSERT_EQ((run).result.exitCode, engine::ScenarioRunner::EXIT_OK) << (run).errors; \
     ASSERT_EQ((run).result.errors, 0) << (run).errors;                                 \
+    ASSERT_EQ((run).result.warnings, 0) << (run).errors;                               \
     ASSERT_FALSE((run).samples.empty())
 
 TEST(CharacterScenarioTest, FreeStyleWalksRunsAndSprints) {
