@@ -226,30 +226,6 @@ bool HitLess(const RaycastHit& a, const RaycastHit& b) {
 
 }  // namespace
 
-ColliderState* PhysicsWorld::ResolveCollider(const btCollisionObject* object,
-                                             const btCollisionShape* shape, int childIndex) {
-    if (object == nullptr)
-        return nullptr;
-    const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
-    if (owner == nullptr)
-        return nullptr;
-    if (owner->kind == ObjectOwner::Kind::Collider)
-        return owner->collider;
-    BodyState* body = owner->body;
-    if (body->solids.empty())
-        return nullptr;
-    if (shape != nullptr && shape->getUserPointer() != nullptr) {
-        auto* c = static_cast<ColliderState*>(shape->getUserPointer());
-        if (c->body == body)
-            return c;
-    }
-    if (body->activeShape != body->compound.get())
-        return body->solids.front();
-    if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size()))
-        return body->solids[static_cast<std::size_t>(childIndex)];
-    return body->solids.front();
-}
-
 bool PhysicsWorld::ColliderAccepts(const ColliderState& c, std::uint32_t mask, bool hitTriggers) {
     if (c.removed || (c.trigger && !hitTriggers))
         return false;
