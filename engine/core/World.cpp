@@ -152,10 +152,14 @@ void World::Step(float frameDelta) {
         time_.inPhysicsStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
+        for (auto& s : systems_)
+            s->BeginPhysicsStep();
         RunHook(LIST_PHYSICS, &Component::OnPhysicsStep);
         routines_.ResumePhysicsStep();
         for (auto& s : systems_)
             s->PhysicsStep(time_.fixedDeltaTime);
+        for (auto& s : systems_)
+            s->EndPhysicsStep();
         time_.inPhysicsStep = false;
         time_.deltaTime = scaled;
     }

@@ -22,8 +22,8 @@ namespace engine {
 // One frame, in order (World::Step):
 //   systems BeginFrame (input poll, UI pointer events)
 //   OnStart of components enabled since the last frame
-//   per due physics step: OnPhysicsStep, physics-step routines, systems PhysicsStep (simulation
-//     and contact hooks)
+//   per due physics step: systems BeginPhysicsStep, OnPhysicsStep, physics-step routines, systems
+//     PhysicsStep (simulation and contact hooks), systems EndPhysicsStep
 //   OnStart of components enabled during the physics steps
 //   OnFrame; routines waiting for the next frame or for seconds
 //   systems AnimationPass (animators, OnAfterAnimation, OnIKPass, pose)

@@ -11,8 +11,13 @@ public:
     virtual ~WorldSystem() = default;
     // Poll input and dispatch UI pointer events.
     virtual void BeginFrame() {}
+    // A physics step begins: called before the components' OnPhysicsStep hooks of that step.
+    virtual void BeginPhysicsStep() {}
     // Simulate one step of `dt` seconds and deliver its contacts.
     virtual void PhysicsStep(float dt) { (void)dt; }
+    // The step is over: every system has simulated it and delivered its contacts, so transforms
+    // hold the step's final poses.
+    virtual void EndPhysicsStep() {}
     // Evaluate animators, call the after-animation and IK hooks, write poses.
     virtual void AnimationPass() {}
     virtual void Render() {}

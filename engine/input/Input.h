@@ -10,12 +10,16 @@
 namespace engine {
 
 // What game code reads: the state of the current InputSystem for this frame. Every answer stays
-// the same for the whole frame (physics steps included). Without an input system, or for a name
-// the configuration does not define, axes read 0 and buttons false.
+// the same for the whole frame, physics steps included, except the relative pointer readings
+// (mouse axes, wheel): inside a physics step they give the motion since the previous step, so
+// that code running per step sees every motion exactly once however frames and steps interleave.
+// Without an input system, or for a name the configuration does not define, axes read 0 and
+// buttons false.
 class Input {
 public:
     // Smoothed value of a named axis: key axes ramp towards +-1 and fall back to 0; mouse axes give
-    // this frame's motion times sensitivity; the wheel its notches times sensitivity.
+    // this frame's motion (in a physics step: the step's) times sensitivity; the wheel its notches
+    // times sensitivity.
     static float GetAxis(std::string_view axisName);
     // Unsmoothed: -1, 0 or 1 for keys; the same as GetAxis for mouse, wheel and sticks.
     static float GetAxisRaw(std::string_view axisName);
@@ -41,7 +45,8 @@ public:
     // Pointer position in pixels, origin lower left, y up; z is 0. With touches reported as mouse
     // input, the first touch moves it.
     static Vector3 MousePosition();
-    // Wheel notches this frame; y > 0 is away from the user.
+    // Wheel notches this frame (in a physics step: since the previous step); y > 0 is away from
+    // the user.
     static Vector2 MouseScrollDelta();
     // Connected gamepads (all of them act as one).
     static int GamepadCount();

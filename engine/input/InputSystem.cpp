@@ -30,6 +30,11 @@ float ApplyDeadZone(float value, float deadZone) {
     return value < 0.0f ? -scaled : scaled;
 }
 
+bool IsPointerAxis(InputAxisType type) {
+    return type == InputAxisType::MouseX || type == InputAxisType::MouseY ||
+           type == InputAxisType::MouseWheel;
+}
+
 bool IsEnd(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 }
@@ -104,6 +109,24 @@ int InputSystem::NameIndex(std::string_view name) const {
 
 void InputSystem::BeginFrame() {
     Update(World::HasCurrent() ? Time::UnscaledDeltaTime() : 0.0f);
+    // Paused, no step comes to use the motion up: kept, it would all land in the first step
+    // after the pause and swing the view by everything the pointer did in a menu meanwhile.
+    if (World::HasCurrent() && !(Time::TimeScale() > 0.0f)) {
+        pendingMouseDelta_ = Vector2();
+        pendingWheel_ = Vector2();
+    }
+}
+
+void InputSystem::BeginPhysicsStep() {
+    stepMouseDelta_ = pendingMouseDelta_;
+    stepWheel_ = pendingWheel_;
+    pendingMouseDelta_ = Vector2();
+    pendingWheel_ = Vector2();
+    inPhysicsStep_ = true;
+}
+
+void InputSystem::EndPhysicsStep() {
+    inPhysicsStep_ = false;
 }
 
 void InputSystem::Press(std::uint8_t& state, bool down) {
@@ -157,6 +180,8 @@ void InputSystem::Update(float deltaSeconds) {
     }
     for (const InputEvent& e : events_)
         Apply(e);
+    pendingMouseDelta_ += mouseDelta_;
+    pendingWheel_ += wheel_;
 
     if (simulateTouchesWithMouse)
         MouseAsTouch();
@@ -364,7 +389,8 @@ void InputSystem::EndTouches() {
     }
 }
 
-float InputSystem::EntryRaw(const InputAxisSettings& entry) const {
+float InputSystem::EntryRaw(const InputAxisSettings& entry, Vector2 mouseDelta,
+                            Vector2 wheel) const {
     auto held = [&](KeyCode k) {
         return k != KeyCode::None && (keys_[static_cast<std::size_t>(k)] & HELD);
     };
@@ -373,11 +399,11 @@ float InputSystem::EntryRaw(const InputAxisSettings& entry) const {
             return (held(entry.positiveKey) || held(entry.altPositiveKey) ? 1.0f : 0.0f) -
                    (held(entry.negativeKey) || held(entry.altNegativeKey) ? 1.0f : 0.0f);
         case InputAxisType::MouseX:
-            return mouseDelta_.x * entry.sensitivity;
+            return mouseDelta.x * entry.sensitivity;
         case InputAxisType::MouseY:
-            return mouseDelta_.y * entry.sensitivity;
+            return mouseDelta.y * entry.sensitivity;
         case InputAxisType::MouseWheel:
-            return wheel_.y * entry.sensitivity;
+            return wheel.y * entry.sensitivity;
         case InputAxisType::Gamepad: {
             const float v = padAxes_[static_cast<std::size_t>(entry.gamepadAxis)];
             return ApplyDeadZone(v, entry.deadZone) * entry.sensitivity;
@@ -389,7 +415,7 @@ float InputSystem::EntryRaw(const InputAxisSettings& entry) const {
 void InputSystem::UpdateAxes(float dt) {
     for (std::size_t i = 0; i < config_.axes.size(); ++i) {
         const InputAxisSettings& entry = config_.axes[i];
-        const float target = EntryRaw(entry);
+        const float target = EntryRaw(entry, mouseDelta_, wheel_);
         float& value = entryValues_[i];
         if (entry.type == InputAxisType::Keys) {
             if (target != 0.0f) {
@@ -415,6 +441,9 @@ float InputSystem::AxisValue(int nameIndex, bool raw) const {
         const InputAxisSettings& entry = config_.axes[static_cast<std::size_t>(e)];
         float v = raw ? entryRaw_[static_cast<std::size_t>(e)]
                       : entryValues_[static_cast<std::size_t>(e)];
+        // Pointer axes are never smoothed, so the step's reading is just its motion.
+        if (inPhysicsStep_ && IsPointerAxis(entry.type))
+            v = EntryRaw(entry, stepMouseDelta_, stepWheel_);
         if (entry.invert)
             v = -v;
         if (std::fabs(v) > std::fabs(best))

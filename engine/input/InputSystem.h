@@ -21,6 +21,12 @@ class InputRecording;
 // Turns the events of its sources into this frame's input state: keys, named axes and buttons,
 // mouse, gamepad, touches, cursor. Polls once per frame in BeginFrame; the Input and Cursor
 // facades read the most recently created live system.
+//
+// Mouse motion and the wheel are relative: outside physics steps they read the motion since
+// the last frame, inside a physics step the motion since the previous physics step. Frames and
+// steps do not line up (a 144 Hz frame rate over a 50 Hz step runs most frames without a step,
+// a slow frame runs two), so per-frame motion read in steps would be lost in some frames and
+// counted twice in others; this way every motion reaches exactly one step.
 class InputSystem final : public WorldSystem {
 public:
     explicit InputSystem(InputConfig config = InputConfig::Defaults());
@@ -54,6 +60,11 @@ public:
     void BeginFrame() override;
     // The same with an explicit delta and no world (tests, tools).
     void Update(float deltaSeconds);
+    // A physics step begins: mouse and wheel now read the motion gathered since the previous
+    // step, and that motion is used up.
+    void BeginPhysicsStep() override;
+    // Back to this frame's motion.
+    void EndPhysicsStep() override;
 
     // Index of a named axis or button, resolved once by callers on hot paths; -1 when unknown.
     int NameIndex(std::string_view name) const;
@@ -71,8 +82,10 @@ public:
     bool AnyKeyDown() const { return anyDown_; }
 
     Vector2 MousePosition() const { return mousePosition_; }
-    Vector2 MouseDelta() const { return mouseDelta_; }
-    Vector2 MouseScrollDelta() const { return wheel_; }
+    // Pixels (y up) and notches: since the last frame, or inside a physics step since the
+    // previous step.
+    Vector2 MouseDelta() const { return inPhysicsStep_ ? stepMouseDelta_ : mouseDelta_; }
+    Vector2 MouseScrollDelta() const { return inPhysicsStep_ ? stepWheel_ : wheel_; }
     int GamepadCount() const { return gamepads_; }
     float GamepadAxisValue(GamepadAxis axis) const { return padAxes_[static_cast<int>(axis)]; }
 
@@ -122,6 +135,12 @@ private:
     Vector2 mousePosition_;
     Vector2 mouseDelta_;
     Vector2 wheel_;
+    // Motion of the frames since the last physics step began, and what the running step took.
+    Vector2 pendingMouseDelta_;
+    Vector2 pendingWheel_;
+    Vector2 stepMouseDelta_;
+    Vector2 stepWheel_;
+    bool inPhysicsStep_ = false;
     int gamepads_ = 0;
     std::array<float, GAMEPAD_AXIS_COUNT> padAxes_{};
 
@@ -151,7 +170,7 @@ private:
     void EndTouches();
     void ApplyCursorIfChanged();
     void UpdateAxes(float dt);
-    float EntryRaw(const InputAxisSettings& entry) const;
+    float EntryRaw(const InputAxisSettings& entry, Vector2 mouseDelta, Vector2 wheel) const;
 };
 
 }  // namespace engine

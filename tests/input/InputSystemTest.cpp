@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "tests/support/AllocationCounter.h"
@@ -168,6 +170,85 @@ TEST_F(InputSystemTest, MouseAxesGiveThisFramesMotionTimesSensitivity) {
     EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
 }
 
+// Reads the pointer axes where the camera does (in physics steps) and once per frame.
+class PointerReader : public Component {
+public:
+    std::vector<float> stepX, stepWheel, stepScroll;
+    float frameX = 0.0f;
+    void OnPhysicsStep() override {
+        stepX.push_back(Input::GetAxisRaw("Mouse X"));
+        stepWheel.push_back(Input::GetAxis("Mouse ScrollWheel"));
+        stepScroll.push_back(Input::MouseScrollDelta().y);
+    }
+    void OnFrame() override { frameX = Input::GetAxis("Mouse X"); }
+};
+
+struct PointerInStepsTest : ::testing::Test {
+    World world;
+    InputSystem& system = world.AddSystem<InputSystem>();
+    ScriptedInputSource& script = system.AddSource<ScriptedInputSource>();
+    PointerReader& reader = SceneObject::Create("Reader").AddComponent<PointerReader>();
+    PointerInStepsTest() { Time::SetFixedDeltaTime(0.25f); }  // exact in binary: no rounding
+};
+
+TEST_F(PointerInStepsTest, EachStepSeesTheMotionSinceThePreviousStepExactlyOnce) {
+    struct Frame {
+        float dt;
+        float dx;                  // pixels this frame ("Mouse X" sensitivity 0.1)
+        float wheel;               // notches this frame ("Mouse ScrollWheel" sensitivity 0.1)
+        std::vector<float> stepX;  // what each of the frame's steps reads
+    };
+    const std::vector<Frame> frames = {
+        {0.125f, 3.0f, 1.0f, {}},          // no step: the motion waits
+        {0.125f, 5.0f, 0.0f, {0.8f}},      // one step: both frames' motion
+        {0.5f, 7.0f, 2.0f, {0.7f, 0.0f}},  // two steps: the first takes it, the second none
+        {0.25f, 0.0f, 0.0f, {0.0f}},       // a step in a still frame
+        {0.125f, -2.0f, 0.0f, {}},         // and a step-less frame again
+        {0.25f, 4.0f, -1.0f, {0.2f}},      // the step-less frame's motion too
+    };
+    float moved = 0.0f, stepped = 0.0f, wheeled = 0.0f, stepWheel = 0.0f;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const Frame& f = frames[i];
+        script.MouseMove(f.dx, 0.0f);
+        script.MouseWheel(f.wheel);
+        reader.stepX.clear();
+        reader.stepWheel.clear();
+        reader.stepScroll.clear();
+        world.Step(f.dt);
+        ASSERT_EQ(reader.stepX.size(), f.stepX.size());
+        for (std::size_t k = 0; k < f.stepX.size(); ++k)
+            EXPECT_NEAR(reader.stepX[k], f.stepX[k], 1e-6f);
+        // Outside the steps the axis stays this frame's motion.
+        EXPECT_NEAR(reader.frameX, f.dx * 0.1f, 1e-6f);
+        EXPECT_NEAR(Input::GetAxis("Mouse X"), f.dx * 0.1f, 1e-6f);
+        EXPECT_EQ(Input::MouseScrollDelta().y, f.wheel);
+        moved += f.dx * 0.1f;
+        wheeled += f.wheel;
+        for (std::size_t k = 0; k < reader.stepX.size(); ++k) {
+            stepped += reader.stepX[k];
+            stepWheel += reader.stepScroll[k];
+            EXPECT_NEAR(reader.stepWheel[k], reader.stepScroll[k] * 0.1f, 1e-6f);
+        }
+    }
+    // The last frame's steps have taken everything: nothing is lost, nothing counted twice.
+    EXPECT_NEAR(stepped, moved, 1e-5f);
+    EXPECT_EQ(stepWheel, wheeled);
+}
+
+TEST_F(PointerInStepsTest, MotionDuringAPauseDoesNotPileUpForTheNextStep) {
+    Time::SetTimeScale(0.0f);
+    script.MouseMove(40.0f, 0.0f);
+    world.Step(0.25f);
+    EXPECT_TRUE(reader.stepX.empty());
+    EXPECT_NEAR(reader.frameX, 4.0f, 1e-6f);  // menus still see the pointer move
+    Time::SetTimeScale(1.0f);
+    script.MouseMove(1.0f, 0.0f);
+    world.Step(0.25f);
+    ASSERT_EQ(reader.stepX.size(), 1u);
+    EXPECT_NEAR(reader.stepX[0], 0.1f, 1e-6f);
+}
+
 TEST_F(InputSystemTest, GamepadSticksHaveADeadZone) {
     struct Case {
         float stick;
@@ -237,6 +318,9 @@ TEST_F(InputSystemTest, SteadyFramesAllocateNothing) {
         Frame();
         (void)Input::GetAxis("Vertical");
         (void)Input::GetButtonDown("Jump");
+        system.BeginPhysicsStep();
+        (void)Input::GetAxis("Mouse X");
+        system.EndPhysicsStep();
         script.KeyUp(KeyCode::W);
         script.TouchEvent(0, TouchPhase::Ended, 12.0f, 10.0f);
         Frame();
