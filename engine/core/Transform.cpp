@@ -57,6 +57,12 @@ void Transform::SetLocalPosition(const Vector3& position) {
     Touch();
 }
 
+void Transform::RestoreLocalPose(const LocalPoseState& state) {
+    localPosition_ = state.position;
+    localRotation_ = state.rotation;  // as saved: normalising again could change its last bits
+    version_ = state.version;
+}
+
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     localRotation_ = rotation.Normalized();
     Touch();

@@ -81,6 +81,18 @@ public:
     // Increases on every change of the local pose or the parent; lets systems notice moves.
     std::uint64_t Version() const { return version_; }
 
+    // The local pose with its version, put back bit for bit by RestoreLocalPose: the renderer
+    // draws some objects at an interpolated pose and then restores them, so that game code and
+    // the systems that watch versions (physics) never see the drawn pose. Not for game code:
+    // restoring an older state hides a real move.
+    struct LocalPoseState {
+        Vector3 position;
+        Quaternion rotation;
+        std::uint64_t version = 0;
+    };
+    LocalPoseState SaveLocalPose() const { return {localPosition_, localRotation_, version_}; }
+    void RestoreLocalPose(const LocalPoseState& state);
+
 private:
     Vector3 localPosition_ = Vector3::zero;
     Quaternion localRotation_ = Quaternion::identity;

@@ -19,12 +19,14 @@
 #include "engine/render/Sky.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TransformInterpolation.h"
 
 namespace engine {
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
     for (auto* v : {&cameras_})
         v->reserve(8);
+    interpolated_.reserve(16);
     renderers_.reserve(1024);
     frame_.draws.reserve(1024);
 }
@@ -37,10 +39,40 @@ RenderSystem* RenderSystem::Current() {
 
 void RenderSystem::Render() {
     const auto start = std::chrono::steady_clock::now();
+    // Interpolated transforms are drawn as far between their last two step poses as the frame
+    // is into the next step (the fraction interpolated rigid bodies use), then put back.
+    World& world = World::Current();
+    const TimeState& time = world.TimeData();
+    const float alpha =
+        time.fixedDeltaTime > 0.0f
+            ? Mathf::Clamp01(static_cast<float>((time.gameTime - time.fixedTime) /
+                                                static_cast<double>(time.fixedDeltaTime)))
+            : 1.0f;
+    interpolated_.clear();
+    world.FindObjectsOfType(interpolated_);
+    for (TransformInterpolation* t : interpolated_)
+        t->ApplyForDrawing(alpha);
     Gather();
+    // Reverse order: with two on one chain, each puts back exactly what it found.
+    for (auto it = interpolated_.rbegin(); it != interpolated_.rend(); ++it)
+        (*it)->RestoreAfterDrawing();
     backend_->Draw(frame_);
     DebugDraw::Clear();
     lastSeconds_ = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderSystem::BeginPhysicsStep() {
+    interpolated_.clear();
+    World::Current().FindObjectsOfType(interpolated_);
+    for (TransformInterpolation* t : interpolated_)
+        t->BeginStep();
+}
+
+void RenderSystem::EndPhysicsStep() {
+    interpolated_.clear();
+    World::Current().FindObjectsOfType(interpolated_);
+    for (TransformInterpolation* t : interpolated_)
+        t->EndStep();
 }
 
 namespace {

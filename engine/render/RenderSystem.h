@@ -19,6 +19,7 @@ class ScreenOverlay;
 class Sky;
 class Terrain;
 class TextMesh;
+class TransformInterpolation;
 
 // The frame loop's render step: gathers cameras, lights, renderers, terrain, particles, text,
 // overlays and the screen effects of the loaded scenes into a RenderFrame and hands it to the
@@ -40,6 +41,9 @@ public:
     float LastRenderSeconds() const { return lastSeconds_; }
 
     void Render() override;
+    // Record the poses of the transforms drawn interpolated (TransformInterpolation).
+    void BeginPhysicsStep() override;
+    void EndPhysicsStep() override;
 
     // The RenderSystem of the current world, or null.
     static RenderSystem* Current();
@@ -58,6 +62,7 @@ private:
     std::vector<ScreenOverlay*> overlays_;
     std::vector<PostProcessVolume*> volumes_;
     std::vector<Sky*> skies_;
+    std::vector<TransformInterpolation*> interpolated_;
 
     void Gather();
     void GatherText(const TextMesh& text, const Camera* facing);

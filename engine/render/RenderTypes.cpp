@@ -14,6 +14,7 @@
 #include "engine/render/TerrainData.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TransformInterpolation.h"
 #include "engine/scenefile/TypeRegistry.h"
 
 namespace engine {
@@ -165,6 +166,9 @@ void RegisterRenderTypes(TypeRegistry& reg) {
         .Field("alignment", &TextMesh::alignment)
         .Field("lineSpacing", &TextMesh::lineSpacing)
         .Field("faceCamera", &TextMesh::faceCamera);
+
+    // No fields: its presence makes the object drawn interpolated between physics steps.
+    reg.Add<TransformInterpolation>("TransformInterpolation");
 
     reg.Add<Sky>("Sky")
         .Field("mode", &Sky::mode)

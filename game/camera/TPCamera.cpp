@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TransformInterpolation.h"
 #include "game/character/INC.h"
 #include "game/character/LocomotionType.h"
 #include "game/character/TPCInput.h"
@@ -63,6 +64,9 @@ void TPCamera::StopAll() {
 
 void TPCamera::OnCreate() {
     _camera = GetSceneObject().GetComponent<engine::Camera>();
+    // The view moves in physics steps only: drawn between them, like the character's body.
+    if (!GetSceneObject().GetComponent<engine::TransformInterpolation>())
+        GetSceneObject().AddComponent<engine::TransformInterpolation>();
     // Without a camera there is no near plane to keep clear and no view to place: the pivot and
     // the view stay where they are (orbit input still counts). Said once, so the scene can be
     // mended.

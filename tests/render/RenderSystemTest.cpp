@@ -13,6 +13,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TransformInterpolation.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {
@@ -141,12 +142,76 @@ TEST_F(NullRenderedScene, DebugLinesOnlyWhileSwitchedOn) {
     DebugDraw::SetEnabled(false);
 }
 
+// Moves its object along +X at a constant speed, in physics steps only (like the orbit camera).
+class StepMover : public Component {
+public:
+    float speed = 3.0f;  // metres per second
+    void OnPhysicsStep() override {
+        Transform& t = GetTransform();
+        t.SetPosition(t.Position() + Vector3(speed * Time::DeltaTime(), 0, 0));
+    }
+};
+
+// The camera's x as the renderer used it: the world origin seen from an unturned camera sits at
+// minus the camera's position.
+float DrawnCameraX(const RenderSystem& render) {
+    return -render.LastFrame().views.at(0).view.MultiplyPoint3x4(Vector3::zero).x;
+}
+
+TEST_F(NullRenderedScene, AStepMovedCameraIsDrawnInterpolatedAndKeepsItsRealPose) {
+    Transform& t = camera->GetTransform();
+    t.SetPosition({0, 0, -10});
+    camera->GetSceneObject().AddComponent<StepMover>();
+    camera->GetSceneObject().AddComponent<TransformInterpolation>();
+    // 60 frames a second over a 50 Hz step: frames run one step, or none.
+    const float frame = 1.0f / 60.0f;
+    float lastDrawn = 0.0f;
+    for (int i = 1; i <= 30; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        world.Step(frame);
+        const TimeState& time = world.TimeData();
+        // Game code sees the pose of the last step, untouched by the drawing...
+        EXPECT_NEAR(t.Position().x, 3.0f * static_cast<float>(time.fixedTime), 1e-4f);
+        EXPECT_EQ(t.Position().z, -10.0f);
+        // ...while the view is drawn one step behind the clock, moving on every frame alike.
+        const float drawn = DrawnCameraX(*render);
+        if (i >= 2) {
+            EXPECT_NEAR(drawn, 3.0f * (static_cast<float>(time.gameTime) - 0.02f), 1e-4f);
+            if (i >= 3) {
+                EXPECT_NEAR(drawn - lastDrawn, 3.0f * frame, 1e-4f);
+            }
+        }
+        lastDrawn = drawn;
+    }
+}
+
+TEST_F(NullRenderedScene, MovedOutsideTheStepsItIsDrawnWhereItWasPut) {
+    Transform& t = camera->GetTransform();
+    camera->GetSceneObject().AddComponent<StepMover>();
+    camera->GetSceneObject().AddComponent<TransformInterpolation>();
+    for (int i = 0; i < 5; ++i)
+        world.Step(1.0f / 60.0f);
+    // A teleport between frames (as the inspector or a respawn would do): no step ran since, so
+    // there is nothing to interpolate towards it.
+    t.SetPosition({50, 0, -10});
+    const std::uint64_t version = t.Version();
+    world.Step(0.001f);
+    EXPECT_EQ(DrawnCameraX(*render), 50.0f);
+    EXPECT_EQ(t.Version(), version);
+    // The next step starts from there.
+    world.Step(0.02f);
+    EXPECT_GE(DrawnCameraX(*render), 50.0f);
+    EXPECT_LT(DrawnCameraX(*render), 50.0f + 3.0f * 0.02f);
+}
+
 TEST_F(NullRenderedScene, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 50; ++i)
         Box("Crate").GetTransform().SetPosition({i * 1.5f, 0, 0});
     ParticleSystem& ps = SceneObject::Create("Sparkle").AddComponent<ParticleSystem>();
     ps.emissionRate = 100.0f;
     SceneObject::Create("Label").AddComponent<TextMesh>().text = "Монеты: 10";
+    camera->GetSceneObject().AddComponent<StepMover>();
+    camera->GetSceneObject().AddComponent<TransformInterpolation>();
     for (int i = 0; i < 120; ++i)
         world.Step(1.0f / 60.0f);
     tarnwick::test::StartCountingAllocations();
