@@ -15,9 +15,8 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<std::uint3
     if (!ok) {
         detail::ReportRejected(*this, "MeshCollider",
                                "SetMesh: indices must come in threes and name existing vertices, "
-                               "vertices must be finite; the mesh is left empty");
-        vertices.clear();
-        indices.clear();
+                               "vertices must be finite; the old mesh is kept");
+        return;
     }
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);

@@ -13,8 +13,8 @@ class MeshCollider final : public Collider {
 public:
     MeshCollider() : Collider(ColliderShape::Mesh) {}
 
-    // Vertices in metres; three indices per triangle. Indices outside the vertex list are
-    // reported and the mesh is left empty.
+    // Vertices in metres; three indices per triangle. Indices outside the vertex list or
+    // non-finite vertices are reported and the old mesh is kept, like every other setter.
     void SetMesh(std::vector<Vector3> vertices, std::vector<std::uint32_t> indices);
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }

@@ -19,9 +19,9 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
                                          {"Impulse", ForceMode::Impulse},
                                          {"VelocityChange", ForceMode::VelocityChange},
                                          {"Acceleration", ForceMode::Acceleration}});
-    reg.AddEnum<RigidbodyInterpolation>(
-        "RigidbodyInterpolation",
-        {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
+    reg.AddEnum<RigidbodyInterpolation>("RigidbodyInterpolation",
+                                        {{"None", RigidbodyInterpolation::None},
+                                         {"Interpolate", RigidbodyInterpolation::Interpolate}});
     reg.AddEnum<PhysicMaterialCombine>("PhysicMaterialCombine",
                                        {{"Average", PhysicMaterialCombine::Average},
                                         {"Multiply", PhysicMaterialCombine::Multiply},
@@ -102,7 +102,9 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
     reg.AddAbstract<Collider>("Collider")
         .Field("isTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger)
         .Default(false)
-        .Field("sharedMaterial", &Collider::SharedMaterial, &Collider::SetSharedMaterial);
+        .Field("sharedMaterial", &Collider::SharedMaterial, &Collider::SetSharedMaterial)
+        // The same shared material under its other name (there is no per-collider copy).
+        .Field("material", &Collider::Material, &Collider::SetMaterial);
     reg.Add<BoxCollider>("BoxCollider", "Collider")
         .Field("center", &BoxCollider::Center, &BoxCollider::SetCenter)
         .Default(Vector3::zero)

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -115,14 +116,24 @@ float ShapeVolume(const ColliderState& c) {
     }
 }
 
-// Material combine for every contact point: knows the child collider of compound bodies,
-// which the per-object friction of the simulation cannot.
+// Material combine for every contact point the narrow phase adds or refreshes: knows the child
+// collider of compound bodies, which the per-object friction of the simulation cannot.
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                   const btCollisionObjectWrapper* w1, int, int index1) {
     const ColliderState* a =
         PhysicsWorld::ResolveCollider(w0->getCollisionObject(), w0->getCollisionShape(), index0);
     const ColliderState* b =
         PhysicsWorld::ResolveCollider(w1->getCollisionObject(), w1->getCollisionShape(), index1);
+    CombineMaterials(cp, a, w0->getCollisionObject(), b, w1->getCollisionObject());
+    return true;
+}
+
+}  // namespace
+
+// Friction and bounce of a contact point from the materials of its two colliders. Static
+// friction holds while the surfaces slide slower than STATIC_FRICTION_SPEED.
+void CombineMaterials(btManifoldPoint& cp, const ColliderState* a, const btCollisionObject* oa,
+                      const ColliderState* b, const btCollisionObject* ob) {
     const PhysicMaterial& ma = MaterialOf(a);
     const PhysicMaterial& mb = MaterialOf(b);
     auto velocityAt = [](const btCollisionObject* o, const btVector3& p) {
@@ -130,21 +141,21 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
         return rb ? rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition())
                   : btVector3(0, 0, 0);
     };
-    btVector3 rel = velocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
-                    velocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
+    btVector3 rel =
+        velocityAt(oa, cp.getPositionWorldOnA()) - velocityAt(ob, cp.getPositionWorldOnB());
     rel -= cp.m_normalWorldOnB * rel.dot(cp.m_normalWorldOnB);
     const bool sliding = rel.length2() > STATIC_FRICTION_SPEED * STATIC_FRICTION_SPEED;
     const float fa = sliding ? ma.dynamicFriction : ma.staticFriction;
     const float fb = sliding ? mb.dynamicFriction : mb.staticFriction;
-    cp.m_combinedFriction =
-        std::max(0.0f, PhysicMaterial::Combine(fa, ma.frictionCombine, fb, mb.frictionCombine));
-    cp.m_combinedRestitution = std::clamp(
-        PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine),
-        0.0f, 1.0f);
-    return true;
+    // A material with non-finite values (reported when it was first seen) must not bring NaN
+    // into the solver: such a pair gets the default friction and no bounce.
+    const float friction = PhysicMaterial::Combine(fa, ma.frictionCombine, fb, mb.frictionCombine);
+    const float bounce =
+        PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+    cp.m_combinedFriction = std::isfinite(friction) ? std::max(0.0f, friction)
+                                                    : PhysicMaterial::Default().dynamicFriction;
+    cp.m_combinedRestitution = std::isfinite(bounce) ? std::clamp(bounce, 0.0f, 1.0f) : 0.0f;
 }
-
-}  // namespace
 
 // The broadphase asks this before pairing two objects.
 struct FilterCallback : btOverlapFilterCallback {
@@ -1078,6 +1089,61 @@ void PhysicsWorld::ApplySceneSettings() {
     }
 }
 
+void PhysicsWorld::WakeTouching(ColliderState& c) {
+    const btCollisionObject* object = c.object ? c.object.get()
+                                      : c.body
+                                          ? static_cast<btCollisionObject*>(c.body->rigid.get())
+                                          : nullptr;
+    if (object == nullptr)
+        return;
+    // A body wakes its whole island; a static collider is in none, so wake what rests on it.
+    // Contact points the narrow phase keeps without refreshing them would hold on to the old
+    // friction for a while: combine them anew.
+    const_cast<btCollisionObject*>(object)->activate(true);
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0 != object && o1 != object)
+            continue;
+        const_cast<btCollisionObject*>(o0 == object ? o1 : o0)->activate(true);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            btManifoldPoint& p = m->getContactPoint(j);
+            CombineMaterials(p, ResolveCollider(o0, nullptr, p.m_index0), o0,
+                             ResolveCollider(o1, nullptr, p.m_index1), o1);
+        }
+    }
+}
+
+void PhysicsWorld::WakeOnMaterialChanges() {
+    for (ColliderState* c : colliders_) {
+        const PhysicMaterial* m = c->collider->SharedMaterial().get();
+        const PhysicMaterial& used = m != nullptr ? *m : PhysicMaterial::Default();
+        const MaterialValues values{std::bit_cast<std::uint32_t>(used.staticFriction),
+                                    std::bit_cast<std::uint32_t>(used.dynamicFriction),
+                                    std::bit_cast<std::uint32_t>(used.bounciness),
+                                    static_cast<int>(used.frictionCombine),
+                                    static_cast<int>(used.bounceCombine)};
+        if (c->materialKnown && m == c->materialSeen && values == c->materialValues)
+            continue;
+        const bool first = !c->materialKnown;
+        c->materialKnown = true;
+        c->materialSeen = m;
+        c->materialValues = values;
+        if (!std::isfinite(used.staticFriction) || !std::isfinite(used.dynamicFriction) ||
+            !std::isfinite(used.bounciness) || used.staticFriction < 0 ||
+            used.dynamicFriction < 0) {
+            DebugLog::Error("PhysicMaterial \"" + used.name + "\" on \"" +
+                            c->collider->GetSceneObject().Path() +
+                            "\": friction and bounciness must be finite and >= 0; contacts use "
+                            "the default friction and no bounce instead");
+        }
+        if (!first)
+            WakeTouching(*c);
+    }
+}
+
 void PhysicsWorld::Step(float dt, double remainingTime) {
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
@@ -1094,6 +1160,7 @@ void PhysicsWorld::Step(float dt, double remainingTime) {
         if (j->settingsDirty && !j->dirty)
             ApplyJointSettings(*j);
     }
+    WakeOnMaterialChanges();
     UpdateWheels(dt);
     for (BodyState* b : bodies_) {
         btVector3 v = b->rigid->getLinearVelocity();

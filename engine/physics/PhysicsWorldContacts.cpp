@@ -54,6 +54,14 @@ bool QuietPair(const ColliderState* a, const ColliderState* b) {
     return (sleeping(a) || sleeping(b)) && still(a) && still(b);
 }
 
+// Whether a collider's material has a static friction different from its dynamic one.
+bool TwoFrictions(const ColliderState* c) {
+    if (c == nullptr)
+        return false;
+    const PhysicMaterial* m = c->collider->SharedMaterial().get();
+    return m != nullptr && m->staticFriction != m->dynamicFriction;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Listens(const ColliderState& c) const {
@@ -72,21 +80,36 @@ void PhysicsWorld::GatherContacts() {
     }
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         if (n == 0)
             continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // All points of a manifold usually name the same two colliders (compound children
+        // aside): look up who listens once per pair of colliders met in a row.
+        const ColliderState* lastA = nullptr;
+        const ColliderState* lastB = nullptr;
+        bool listens = false;
         for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > CONTACT_KEEP_DISTANCE)
-                continue;
+            btManifoldPoint& p = m->getContactPoint(j);
             ColliderState* a = ResolveCollider(o0, nullptr, p.m_index0);
             ColliderState* b = ResolveCollider(o1, nullptr, p.m_index1);
+            // Points the narrow phase keeps without refreshing them in the next step still get
+            // the friction that fits how the surfaces move now (static or sliding); only
+            // materials whose two frictions differ can need that.
+            if (TwoFrictions(a) || TwoFrictions(b))
+                CombineMaterials(p, a, o0, b, o1);
+            if (p.getDistance() > CONTACT_KEEP_DISTANCE)
+                continue;
             if (a == nullptr || b == nullptr || a == b)
                 continue;
-            if (!Listens(*a) && !Listens(*b))
+            if (a != lastA || b != lastB) {
+                lastA = a;
+                lastB = b;
+                listens = Listens(*a) || Listens(*b);
+            }
+            if (!listens)
                 continue;
             Vector3 normal = FromBt(p.m_normalWorldOnB);  // from b towards a
             if (a->id > b->id) {

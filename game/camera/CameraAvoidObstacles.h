@@ -5,6 +5,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "game/camera/CameraTypes.h"
 
 namespace engine {
 class Camera;
@@ -41,6 +42,9 @@ public:
     const engine::Vector3& GetSocketVelocity() const { return m_socketVelocity; }
 
 private:
+    // Scenes, probes and the inspector reach the working state by name.
+    friend void ::RegisterCameraTypes(engine::TypeRegistry& registry);
+
     engine::Ref<engine::Transform> m_CollisionSocket;
     engine::Ref<engine::Camera> m_Camera;
     engine::Vector3 m_socketVelocity;

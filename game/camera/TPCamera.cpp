@@ -1,5 +1,6 @@
 #include "game/camera/TPCamera.h"
 
+#include "engine/core/DebugLog.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -62,6 +63,12 @@ void TPCamera::StopAll() {
 
 void TPCamera::OnCreate() {
     _camera = GetSceneObject().GetComponent<engine::Camera>();
+    // Without a camera there is no near plane to keep clear and no view to place: the pivot and
+    // the view stay where they are (orbit input still counts). Said once, so the scene can be
+    // mended.
+    if (!_camera)
+        engine::DebugLog::Warning("TPCamera on \"" + GetSceneObject().Path() +
+                                  "\": no Camera component on the object; the view is not moved");
     // The reference may name any component of the character; the controller on that object is
     // the one meant.
     if (TPController* referenced = targetController.Get())
@@ -222,13 +229,15 @@ void TPCamera::RotateCamera(float x, float y) {
     mouseY -= yMouseSensitivity * y;
     mouseX += xMouseSensitivity * x;
 
-    if (lockCamera) {
-        // The orbit copies the followed body's own orientation; input has no lasting effect.
-        if (Transform* followed = controllerTransform.Get()) {
-            const Vector3 angles = followed->GetRoot().LocalEulerAngles();
-            mouseY = angles.x;
-            mouseX = angles.y;
-        }
+    // Locked, the orbit copies the followed body's own orientation; input has no lasting effect.
+    // With nothing followed there is nothing to copy, and the input stays within the limits.
+    Transform* followed = controllerTransform.Get();
+    if (lockCamera && followed != nullptr) {
+        const Vector3 angles = followed->GetRoot().LocalEulerAngles();
+        // The same orientation either way, but a nose-down 350 kept as it is would be clamped
+        // to the steepest pitch (80) the moment the lock is released.
+        mouseY = SignedAngle(angles.x);
+        mouseX = angles.y;
         return;
     }
     mouseY = Extensions::ClampAngle(mouseY, yMinLimit, yMaxLimit);

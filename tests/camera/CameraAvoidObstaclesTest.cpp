@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -121,4 +122,14 @@ TEST_F(CameraAvoidObstaclesTest, ARigWithoutSocketOrCameraMovesNothing) {
     Destroy(&camera);
     Run(0.5f);
     EXPECT_EQ(socket.GetTransform().LocalPosition(), Vector3(0.0f, 0.0f, -0.5f));
+}
+
+TEST_F(CameraAvoidObstaclesTest, SteadyFramesAllocateNothing) {
+    boom.CollisionMask = LayerMask::Only(0);
+    WallBehind(1.2f);
+    Run(0.5f);
+    tarnwick::test::StartCountingAllocations();
+    for (int i = 0; i < 50; ++i)
+        boom.OnLateFrame();
+    EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using Tarnwick::Runtime::ShakeCamera;
@@ -211,4 +212,16 @@ TEST_F(ShakeCameraTest, AnInstanceInTheSceneIsFoundAndNotMoved) {
     auto& placed = cameraObject.AddComponent<ShakeCamera>();
     EXPECT_EQ(ShakeCamera::Instance(), &placed);
     EXPECT_EQ(placed.GetSceneObject().GetScene(), &world.Scenes().ActiveScene());
+}
+
+TEST_F(ShakeCameraTest, RunningAndDroppingShakesAllocatesNothing) {
+    auto& shake = cameraObject.AddComponent<ShakeCamera>();
+    shake.AddDamageShake();
+    shake.AddHitShake();
+    shake.AddEarthquakeShake();
+    tarnwick::test::StartCountingAllocations();
+    for (int i = 0; i < 60; ++i)  // a second: the two short shakes end and are dropped
+        shake.OnFrame();
+    EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+    EXPECT_EQ(shake.GetShakeEvents().size(), 1u);
 }

@@ -5,10 +5,16 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/app/EngineSetup.h"
+#include "engine/core/DebugLog.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/scenefile/Instantiate.h"
+#include "engine/scenefile/TypeRegistry.h"
+#include "game/GameTypes.h"
 #include "game/character/INC.h"
+#include "game/utility/Extensions.h"
 #include "tests/character/CharacterCourse.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -16,6 +22,8 @@ using namespace engine;
 using Tarnwick::INC;
 using Tarnwick::Runtime::LocomotionType;
 using Tarnwick::Runtime::TPCamera;
+using Tarnwick::Utility::ClipPlanePoints;
+using Tarnwick::Utility::Extensions;
 
 namespace {
 
@@ -61,6 +69,15 @@ struct TPCameraTest : ::testing::Test {
         wall.AddComponent<BoxCollider>().SetSize({6.0f, 6.0f, 0.5f});
         wall.GetTransform().SetPosition(Feet() + Vector3(0.0f, 1.0f, -(gap + 0.25f)));
         return wall;
+    }
+
+    // A small cube (edge `size` metres) centred on `at`.
+    SceneObject& Post(const Vector3& at, float size, int layer = 0) {
+        SceneObject& post = rig.world.Scenes().ActiveScene().CreateObject("Post");
+        post.SetLayer(layer);
+        post.AddComponent<BoxCollider>().SetSize({size, size, size});
+        post.GetTransform().SetPosition(at);
+        return post;
     }
 
     // How much longer a ray from the pivot to a near-plane corner is than its run along the boom,
@@ -117,6 +134,65 @@ TEST_F(TPCameraTest, AnObstacleBehindShortensTheBoomInTheSameStepAndItGrowsBack)
     EXPECT_NEAR(tpCamera->GetDistance(), before + (2.5f - before) * 10.0f * STEP, 1e-4f);
     rig.Seconds(2.0f);
     EXPECT_NEAR(tpCamera->GetDistance(), 2.5f, 1e-3f);
+}
+
+TEST_F(TPCameraTest, AnyCornerRayPullsTheBoomInAndTriggerVolumesNeverDo) {
+    rig.Seconds(2.0f);
+    struct Case {
+        const char* corner;
+        Vector3 ClipPlanePoints::*point;
+    };
+    const Case cases[] = {{"lower left", &ClipPlanePoints::LowerLeft},
+                          {"upper right", &ClipPlanePoints::UpperRight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        rig.Seconds(2.0f);
+        ASSERT_NEAR(tpCamera->GetDistance(), 2.5f, 1e-3f);
+        // A post half-way along the ray from the pivot to that corner of the near plane, clear
+        // of the line from the pivot to the camera itself.
+        const Vector3 pivot = Pivot().Position();
+        const Vector3 corner =
+            Extensions::NearClipPlanePoints(*camera, CameraPosition(), 0.0f).*c.point;
+        SceneObject& post = Post(pivot + (corner - pivot) * 0.5f, 0.04f);
+        ASSERT_FALSE(Physics::Linecast(pivot, CameraPosition()));
+        rig.Frames(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(pivot, corner - pivot, hit, 3.0f));
+        EXPECT_NEAR(tpCamera->GetDistance(), hit.distance - 0.2f, 1e-3f);
+        Destroy(&post);
+        rig.Frames(1);
+    }
+
+    rig.Seconds(2.0f);
+    SceneObject& mist = WallBehind(1.0f);
+    mist.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    rig.Frames(5);
+    EXPECT_NEAR(tpCamera->GetDistance(), 2.5f, 1e-3f);
+}
+
+TEST_F(TPCameraTest, TheHeadRoomCastBlendsTheLoweredPivotHeightTowardsTheCeiling) {
+    tpCamera->SetCullingLayer(
+        LayerMask(LayerMask::Only(0).value | LayerMask::Only(OBSTACLE_LAYER).value));
+    rig.Seconds(2.0f);
+    // A ceiling whose underside the 0.4 m head-room sphere, rising from the feet, meets after
+    // 0.35 m.
+    SceneObject& ceiling = rig.world.Scenes().ActiveScene().CreateObject("Ceiling");
+    ceiling.SetLayer(OBSTACLE_LAYER);
+    ceiling.AddComponent<BoxCollider>().SetSize({1.0f, 0.1f, 1.0f});
+    ceiling.GetTransform().SetPosition(Feet() + Vector3(0.0f, 0.4f + 0.35f + 0.05f, 0.0f));
+
+    // With the pivot height above the lowered one, the blend stays at its lower end.
+    rig.Frames(1);
+    EXPECT_NEAR(tpCamera->GetCullingHeight(), 0.2f, 1e-4f);
+
+    // A pivot height of 0.1 m: the cast reaches 0.4 m; the hit at 0.35 m is half-way between
+    // 0.1 + 0.2 and 0.2 + 0.2, so the lowered height goes half-way from 0.2 to 0.1.
+    tpCamera->SetHeight(0.1f);
+    rig.Frames(1);
+    EXPECT_NEAR(tpCamera->GetCullingHeight(), 0.15f, 2e-3f);
+    rig.Frames(10);  // the shorter cast now ends at the ceiling: it stays
+    EXPECT_NEAR(tpCamera->GetCullingHeight(), 0.15f, 2e-3f);
+    Destroy(&ceiling);
 }
 
 TEST_F(TPCameraTest, AVeryCloseObstacleLowersThePivot) {
@@ -203,6 +279,18 @@ TEST_F(TPCameraTest, LockedOrbitCopiesTheFollowedBodysOrientation) {
     tpCamera->LockCamera(false);
     rig.Frames(1);
     EXPECT_NEAR(tpCamera->GetMouseX(), 90.0f + 3.0f, 0.5f);  // input counts again
+
+    // A root with its nose slightly down reads back as pitch 350: copied as -10, so that
+    // releasing the lock does not clamp it to the steepest pitch.
+    rig.Axis(INC::CAM_HORIZONTAL, 0.0f);
+    rig.Axis(INC::CAM_VERTICAL, 0.0f);
+    tpCamera->LockCamera(true);
+    rig.player->GetTransform().SetRotation(Quaternion::Euler(-10.0f, 90.0f, 0.0f));
+    tpCamera->RotateCamera(0.0f, 0.0f);
+    EXPECT_NEAR(tpCamera->GetMouseY(), -10.0f, 1e-3f);
+    tpCamera->LockCamera(false);
+    tpCamera->RotateCamera(0.0f, 0.0f);
+    EXPECT_NEAR(tpCamera->GetMouseY(), -10.0f, 1e-3f);
 }
 
 TEST_F(TPCameraTest, ScrollingZoomsWithinTheDistanceRange) {
@@ -267,6 +355,86 @@ TEST_F(TPCameraStrafeTest, TheCharacterTurnsToTheCameraOnlyWhileMovingWithContro
     EXPECT_LT(std::fabs(Mathf::DeltaAngle(rig.player->GetTransform().EulerAngles().y, 0.0f)), 2.0f);
 }
 
+TEST_F(TPCameraTest, TheViewIsTheMovementReferenceUnlessTheControllerKeepsItsDirection) {
+    rig.Seconds(1.0f);
+    tpCamera->RotateCamera(30.0f, 0.0f);  // orbit to yaw 90: forward is +X
+    rig.Seconds(1.5f);
+    rig.Axis(INC::CHAR_VERTICAL, 1.0f);
+    rig.Seconds(1.0f);  // turning towards the walk
+    Vector3 from = Feet();
+    rig.Seconds(1.0f);
+    Vector3 moved = Feet() - from;
+    EXPECT_GT(moved.x, 1.0f);
+    EXPECT_LT(std::fabs(moved.z), 0.3f);
+
+    // Kept, the direction of the walk so far stays while the view turns back to +Z.
+    rig.controller->KeepDirection(true);
+    tpCamera->RotateCamera(-30.0f, 0.0f);
+    rig.Seconds(1.5f);
+    from = Feet();
+    rig.Seconds(1.0f);
+    moved = Feet() - from;
+    EXPECT_GT(moved.x, 1.0f);
+    EXPECT_LT(std::fabs(moved.z), 0.3f);
+
+    rig.controller->KeepDirection(false);
+    rig.Seconds(1.5f);
+    from = Feet();
+    rig.Seconds(1.0f);
+    moved = Feet() - from;
+    EXPECT_GT(moved.z, 1.0f);
+    EXPECT_LT(std::fabs(moved.x), 0.3f);
+}
+
+TEST_F(TPCameraStrafeTest, ADisabledControllerIsNotTurned) {
+    rig.Seconds(1.0f);
+    rig.Axis(INC::CHAR_VERTICAL, 1.0f);
+    rig.Seconds(0.5f);
+    ASSERT_GT(rig.controller->GetMoveAmount(), 0.0f);
+    rig.controller->Enabled(false);  // as the ragdoll does
+    tpCamera->RotateCamera(30.0f, 0.0f);
+    rig.Seconds(1.5f);
+    EXPECT_NEAR(rig.player->GetTransform().EulerAngles().y, 0.0f, 0.5f);
+    rig.controller->Enabled(true);
+    rig.Seconds(1.5f);
+    EXPECT_NEAR(rig.player->GetTransform().EulerAngles().y, 90.0f, 2.0f);
+}
+
+TEST_F(TPCameraTest, HostsTimedRoutinesForPlainObjects) {
+    rig.Frames(1);
+    Tarnwick::Runtime::IRoutineCallbacks& host = *tpCamera;
+    int ticks = 0;
+    auto counter = [](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await WaitForNextFrame{};
+        }
+    };
+    const RoutineHandle first = host.Start(counter(ticks));
+    EXPECT_EQ(ticks, 1);  // the first step runs at once
+    rig.Frames(3);
+    EXPECT_EQ(ticks, 4);
+    host.Stop(first);
+    rig.Frames(3);
+    EXPECT_EQ(ticks, 4);
+
+    // StopAll ends the field of view's glide as well, and nothing hosted elsewhere.
+    const std::size_t elsewhere = rig.world.Routines().Count();
+    host.Start(counter(ticks));
+    rig.Axis(INC::CHAR_VERTICAL, 1.0f);
+    rig.Press(INC::SPRINT);
+    rig.Seconds(0.5f);
+    ASSERT_TRUE(tpCamera->GetCameraFOVSystem()->GetProcessing().Valid());
+    EXPECT_EQ(rig.world.Routines().Count(), elsewhere + 2);
+    host.StopAll();
+    EXPECT_EQ(rig.world.Routines().Count(), elsewhere);
+    const float fov = camera->GetFieldOfView();
+    const int stopped = ticks;
+    rig.Frames(5);
+    EXPECT_EQ(ticks, stopped);
+    EXPECT_EQ(camera->GetFieldOfView(), fov);
+}
+
 TEST_F(TPCameraTest, FollowsAnotherTargetAndGlidesBackToTheCharacter) {
     rig.Seconds(1.0f);
     SceneObject& hips = rig.world.Scenes().ActiveScene().CreateObject("Hips");
@@ -313,6 +481,34 @@ TEST_F(TPCameraTest, SetMainTargetRebindsWithAFreshPivot) {
     EXPECT_TRUE(Near(Pivot().Position(), Vector3(5.0f, 1.4f, 5.0f), 1e-3f));
 }
 
+TEST_F(TPCameraTest, ACopiedCameraMakesItsOwnPivotAndTheOriginalKeepsItsOwn) {
+    TypeRegistry registry;
+    RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
+    rig.Seconds(1.0f);
+    Transform* original = &Pivot();
+    SceneObject* copy = Instantiate(*cameraObject, registry);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<TPCamera>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetTargetController(), rig.controller);
+    EXPECT_EQ(copied->GetCamera(), copy->GetComponent<Camera>());
+    rig.Frames(1);
+    ASSERT_NE(copied->GetTargetLookAt(), nullptr);
+    EXPECT_NE(copied->GetTargetLookAt(), original);
+    EXPECT_EQ(tpCamera->GetTargetLookAt(), original);
+
+    // Both follow the walk from behind.
+    rig.Axis(INC::CHAR_VERTICAL, 1.0f);
+    rig.Seconds(1.0f);
+    rig.Axis(INC::CHAR_VERTICAL, 0.0f);
+    rig.Seconds(1.0f);
+    for (const TPCamera* view : {tpCamera, copied}) {
+        EXPECT_TRUE(Near(view->GetTargetLookAt()->Position(), Feet() + Vector3(0, 1.4f, 0), 1e-2f));
+        EXPECT_TRUE(Near(view->GetTransform().Position(), Feet() + Vector3(0, 1.4f, -2.5f), 2e-2f));
+    }
+}
+
 TEST_F(TPCameraTest, SprintingWidensTheViewAndStoppingNarrowsIt) {
     rig.Seconds(0.5f);
     EXPECT_NEAR(camera->GetFieldOfView(), 60.0f, 1e-4f);
@@ -349,6 +545,22 @@ TEST_F(TPCameraTest, WithoutATargetControllerTheCameraStaysInert) {
     rig.Seconds(0.5f);
     EXPECT_EQ(inert.GetTargetLookAt(), nullptr);
     EXPECT_EQ(idle.GetTransform().Position(), Vector3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(TPCameraTest, WithoutACameraComponentItSaysSoAndMovesNothing) {
+    LogCapture log;
+    rig.world.DeferActivation(true);
+    SceneObject& bare = rig.world.Scenes().ActiveScene().CreateObject("Bare Rig");
+    TPCamera& blind = bare.AddComponent<TPCamera>();
+    blind.SetTargetController(rig.controller);
+    rig.world.DeferActivation(false);
+    EXPECT_TRUE(log.Contains("TPCamera on \"Bare Rig\": no Camera component"));
+    bare.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    rig.Axis(INC::CAM_HORIZONTAL, 1.0f);
+    rig.Seconds(0.5f);
+    EXPECT_EQ(bare.GetTransform().Position(), Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_GT(blind.GetMouseX(), 0.0f);  // orbit input still counts
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
 TEST_F(TPCameraTest, SteadyUpdatesAllocateNothing) {

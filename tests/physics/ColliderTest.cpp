@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/DebugLog.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 using tarnwick::test::PhysicsFixture;
@@ -67,6 +69,76 @@ TEST_F(ColliderTest, CapsuleResizeAtRunTimeKeepsTheBodyMoving) {
     ASSERT_TRUE(Physics::Raycast(player.GetTransform().Position() + Vector3{0, 3, 0}, Vector3::down,
                                  hit, 5.0f));
     EXPECT_NEAR(hit.point.y, 1.3f, 0.02f);
+}
+
+// Resizing a capsule, on the body's own object or on a child of it, leaves the body where it
+// was and as fast as it was, and it flies on as before.
+TEST_F(ColliderTest, CapsuleResizeKeepsPoseAndVelocity) {
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "capsule on a child" : "capsule on the body's object");
+        auto& root = Object(onChild ? "Carrier" : "Flyer", {onChild ? 10.0f : 0.0f, 5, 0},
+                            Quaternion::Euler(10, 20, 30));
+        SceneObject* holder = &root;
+        if (onChild) {
+            holder = &Object("Hull", Vector3::zero);
+            holder->GetTransform().SetParent(&root.GetTransform(), false);
+            holder->GetTransform().SetLocalPosition({0.3f, 0, 0});
+            root.AddComponent<SphereCollider>().SetRadius(0.2f);
+        }
+        auto& capsule = holder->AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.3f);
+        capsule.SetHeight(1.8f);
+        capsule.SetCenter({0, 0.9f, 0});
+        auto& body = root.AddComponent<RigidBody>();
+        body.SetUseGravity(false);
+        body.SetAngularDrag(0.0f);
+        Steps(1);
+        const Vector3 velocity{1, 2, 3};
+        const Vector3 spin{0.5f, 0, 0.2f};
+        body.SetVelocity(velocity);
+        body.SetAngularVelocity(spin);
+        const Vector3 origin = root.GetTransform().Position();
+        const Vector3 originVelocity = body.GetPointVelocity(origin);
+        const Vector3 position = body.Position();
+        const Quaternion rotation = body.Rotation();
+        capsule.SetHeight(1.2f);
+        capsule.SetCenter({0, 0.6f, 0});
+        EXPECT_EQ(body.Position(), position);
+        // A query rebuilds the body now: same pose, spin and velocity of its material.
+        Physics::CheckSphere({0, 100, 0}, 0.1f);
+        EXPECT_NEAR((body.Position() - position).Magnitude(), 0.0f, 1e-5f);
+        EXPECT_NEAR(Quaternion::Angle(body.Rotation(), rotation), 0.0f, 1e-3f);
+        EXPECT_NEAR((body.AngularVelocity() - spin).Magnitude(), 0.0f, 1e-5f);
+        EXPECT_NEAR((body.GetPointVelocity(origin) - originVelocity).Magnitude(), 0.0f, 1e-4f);
+        Steps(1);
+        EXPECT_NEAR((root.GetTransform().Position() - (origin + originVelocity * STEP)).Magnitude(),
+                    0.0f, 0.01f);
+        EXPECT_NEAR((body.AngularVelocity() - spin).Magnitude(), 0.0f, 0.05f);
+    }
+}
+
+// The character crouches and stands up every frame: no allocation after the first cycle.
+TEST_F(ColliderTest, CapsuleResizeEveryStepDoesNotAllocate) {
+    Ground();
+    auto& player = Object("Player", {0, 0, 0});
+    auto& capsule = player.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.3f);
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0, 0.9f, 0});
+    player.AddComponent<RigidBody>().SetConstraints(FREEZE_ROTATION);
+    auto crouchCycle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            const float h = 1.2f + 0.6f * std::fabs(std::sin(0.3f * static_cast<float>(i)));
+            capsule.SetHeight(h);
+            capsule.SetCenter({0, 0.5f * h, 0});
+            Steps(1);
+        }
+    };
+    crouchCycle();
+    tarnwick::test::StartCountingAllocations();
+    crouchCycle();
+    EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+    EXPECT_NEAR(player.GetTransform().Position().y, 0.0f, 0.05f);
 }
 
 TEST_F(ColliderTest, ChildCollidersMakeOneCompoundBody) {

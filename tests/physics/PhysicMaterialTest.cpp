@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tests/physics/PhysicsFixture.h"
 
@@ -104,6 +106,90 @@ TEST_F(RampTest, MaterialSwapTakesEffectNextStep) {
     box.SetSharedMaterial(Material(0.0f, C::Minimum));
     Run(0.5f);
     EXPECT_GT((body.Position() - held).Magnitude(), 0.3f);
+}
+
+// A box held by friction on the ramp long enough to fall asleep: each way of making the contact
+// slippery takes effect in the next step, though nothing else disturbs the sleeping box.
+TEST_F(RampTest, MaterialChangesWakeASleepingBoxInTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider& ramp, BoxCollider& box)> change;
+    };
+    const Case cases[] = {
+        {"another material on the box",
+         [](BoxCollider&, BoxCollider& box) { box.SetSharedMaterial(Material(0.0f, C::Minimum)); }},
+        {"another material on the static ramp",
+         [](BoxCollider& ramp, BoxCollider&) {
+             ramp.SetSharedMaterial(Material(0.0f, C::Minimum));
+         }},
+        {"a field of the box's shared material",
+         [](BoxCollider&, BoxCollider& box) {
+             box.SharedMaterial()->staticFriction = 0.0f;
+             box.SharedMaterial()->dynamicFriction = 0.0f;
+             box.SharedMaterial()->frictionCombine = C::Minimum;
+         }},
+    };
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quaternion tilt = Quaternion::Euler(0, 0, 30);
+        auto& ramp = Object("Ramp", {0, 0, z}, tilt).AddComponent<BoxCollider>();
+        ramp.SetSize({20, 1, 4});
+        const Vector3 up = tilt * Vector3::up;
+        auto& body = DynamicBox("Box", up * 1.0f + Vector3{0, 0, z}, {1, 1, 1}, tilt);
+        auto& box = *body.GetSceneObject().GetComponent<BoxCollider>();
+        box.SetSharedMaterial(Material(1.0f, C::Average));  // 0.8 with the ramp's default
+        z += 10.0f;
+        Run(4.0f);
+        ASSERT_TRUE(body.IsSleeping());
+        const Vector3 held = body.Position();
+        c.change(ramp, box);
+        Steps(1);
+        EXPECT_FALSE(body.IsSleeping());
+        // Frictionless from this very step on: g sin 30 * dt.
+        EXPECT_NEAR(body.Velocity().Magnitude(), 9.81f * 0.5f * STEP, 0.005f);
+        Run(0.5f);
+        EXPECT_GT((body.Position() - held).Magnitude(), 0.3f);
+    }
+}
+
+// Bounce combines like friction: a ball dropped 2 m rises again by bounce^2 of that height.
+TEST_F(RampTest, BounceCombineTable) {
+    struct Case {
+        float ball;
+        C ballMode;
+        float ground;
+        C groundMode;
+        float combined;
+    };
+    const Case cases[] = {
+        {1.0f, C::Average, 0.0f, C::Average, 0.5f},  {1.0f, C::Minimum, 0.0f, C::Average, 0.0f},
+        {0.8f, C::Multiply, 0.5f, C::Minimum, 0.4f}, {0.9f, C::Maximum, 0.0f, C::Multiply, 0.9f},
+        {0.0f, C::Average, 0.9f, C::Maximum, 0.9f},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "ball " << c.ball << ", ground " << c.ground);
+        auto& ground = Object("Ground", {x, -0.5f, 0}).AddComponent<BoxCollider>();
+        ground.SetSize({4, 1, 4});
+        auto groundMaterial = std::make_shared<PhysicMaterial>();
+        groundMaterial->bounciness = c.ground;
+        groundMaterial->bounceCombine = c.groundMode;
+        ground.SetSharedMaterial(groundMaterial);
+        auto& ball = DynamicSphere("Ball", {x, 2.5f, 0});
+        auto ballMaterial = std::make_shared<PhysicMaterial>();
+        ballMaterial->bounciness = c.ball;
+        ballMaterial->bounceCombine = c.ballMode;
+        ball.GetSceneObject().GetComponent<SphereCollider>()->SetSharedMaterial(ballMaterial);
+        x += 10.0f;
+        Run(0.8f);  // lands after 0.64 s
+        float top = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            Steps(1);
+            top = std::max(top, ball.Position().y - 0.5f);
+        }
+        EXPECT_NEAR(top, 2.0f * c.combined * c.combined, 0.1f + 0.1f * c.combined);
+    }
 }
 
 }  // namespace

@@ -4,13 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/physics/WheelCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -61,6 +68,149 @@ TEST_F(PhysicsSystemTest, CollisionReportsTheSpeedBeforeTheSolver) {
     EXPECT_NEAR(groundLog.normals.front().y, -1.0f, 1e-3f);
     // After the solver the ball is (nearly) at rest: the report was not the post-solve speed.
     EXPECT_LT(ball.Velocity().Magnitude(), 1.0f);
+}
+
+// The relative velocity of a collision is the one before the solver resolved it: a ball that
+// bounces straight back still reports the approach speed.
+TEST_F(PhysicsSystemTest, RelativeVelocityAtFirstContactIsTheApproachVelocity) {
+    struct Case {
+        const char* name;
+        Vector3 velocity;       // of the ball; gravity off
+        bool againstBall;       // another ball coming the other way instead of the ground
+        Vector3 otherVelocity;  // of that ball
+        float bounciness;       // of the ball, combined by maximum
+        Vector3 expected;       // other minus own, as the first ball sees it
+    };
+    const Case cases[] = {
+        {"straight down", {0, -12, 0}, false, {}, 0.0f, {0, 12, 0}},
+        {"straight down, full bounce", {0, -12, 0}, false, {}, 1.0f, {0, 12, 0}},
+        {"slanting down", {3, -12, 0}, false, {}, 0.0f, {-3, 12, 0}},
+        {"head on", {5, 0, 0}, true, {-7, 0, 0}, 1.0f, {-12, 0, 0}},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20.0f;
+        auto& ground = Object("Ground", {x, -0.5f, 0}).AddComponent<BoxCollider>();
+        ground.SetSize({10, 1, 10});
+        auto bouncy = std::make_shared<PhysicMaterial>("Bouncy");
+        bouncy->bounciness = c.bounciness;
+        bouncy->bounceCombine = PhysicMaterialCombine::Maximum;
+        auto& ball = DynamicSphere("Ball", {x - (c.againstBall ? 2.0f : 0.0f), 3, 0});
+        ball.SetUseGravity(false);
+        ball.SetVelocity(c.velocity);
+        ball.GetSceneObject().GetComponent<SphereCollider>()->SetSharedMaterial(bouncy);
+        auto& log = ball.GetSceneObject().AddComponent<ContactLog>();
+        ContactLog* otherLog = nullptr;
+        if (c.againstBall) {
+            auto& other = DynamicSphere("Other", {x + 2.0f, 3, 0});
+            other.SetUseGravity(false);
+            other.SetVelocity(c.otherVelocity);
+            otherLog = &other.GetSceneObject().AddComponent<ContactLog>();
+        }
+        for (int i = 0; i < 50 && log.lines.empty(); ++i)
+            Steps(1);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], c.againstBall ? "enter:Other" : "enter:Ground");
+        EXPECT_NEAR((log.relativeVelocities[0] - c.expected).Magnitude(), 0.0f, 1e-3f);
+        if (otherLog != nullptr) {
+            ASSERT_EQ(otherLog->lines.size(), 1u);
+            EXPECT_NEAR((otherLog->relativeVelocities[0] + c.expected).Magnitude(), 0.0f, 1e-3f);
+        }
+        // The solver has already turned a bouncing ball around in that step.
+        if (c.bounciness == 1.0f && !c.againstBall) {
+            EXPECT_GT(ball.Velocity().y, 6.0f);
+        }
+    }
+}
+
+// Disabling a collider or its body, deactivating its object or destroying it ends its contacts
+// at once with exit events, for collisions and triggers alike, on either side of the pair.
+TEST_F(PhysicsSystemTest, EndingAColliderInAnyWayEndsItsContactsWithExit) {
+    struct Action {
+        const char* name;
+        std::function<void(SceneObject&)> apply;
+        bool destroys;
+        bool needsBody;
+    };
+    const Action actions[] = {
+        {"collider disabled", [](SceneObject& o) { o.GetComponent<Collider>()->SetEnabled(false); },
+         false, false},
+        {"object deactivated", [](SceneObject& o) { o.SetActive(false); }, false, false},
+        {"object destroyed", [](SceneObject& o) { Destroy(&o); }, true, false},
+        {"body disabled", [](SceneObject& o) { o.GetComponent<RigidBody>()->SetEnabled(false); },
+         false, true},
+    };
+    float x = 0.0f;
+    for (bool trigger : {false, true}) {
+        for (const Action& action : actions) {
+            for (bool onMover : {true, false}) {
+                if (action.needsBody && !onMover)
+                    continue;
+                SCOPED_TRACE(::testing::Message()
+                             << (trigger ? "trigger, " : "collision, ") << action.name << " on the "
+                             << (onMover ? "mover" : "still one"));
+                x += 20.0f;
+                // A box resting on a slab, or a floating ball inside a trigger zone.
+                auto& still = Object("Still", {x, trigger ? 0.0f : -0.5f, 0});
+                auto& box = still.AddComponent<BoxCollider>();
+                box.SetSize(trigger ? Vector3{2, 2, 2} : Vector3{10, 1, 10});
+                box.SetIsTrigger(trigger);
+                auto& stillLog = still.AddComponent<ContactLog>();
+                RigidBody& mover = trigger ? DynamicSphere("Mover", {x, 0, 0}, 0.25f)
+                                           : DynamicBox("Mover", {x, 0.5f, 0});
+                mover.SetUseGravity(!trigger);
+                auto& moverLog = mover.GetSceneObject().AddComponent<ContactLog>();
+                Steps(3);
+                const std::string prefix = trigger ? "t" : "";
+                ASSERT_EQ(stillLog.Count(prefix + "enter:Mover"), 1);
+                ASSERT_EQ(moverLog.Count(prefix + "enter:Still"), 1);
+                SceneObject& target = onMover ? mover.GetSceneObject() : still;
+                action.apply(target);
+                // The side that survives hears one exit, right away; a side that was only
+                // disabled hears it too.
+                const bool moverAlive = !(action.destroys && onMover);
+                const bool stillAlive = !(action.destroys && !onMover);
+                if (stillAlive) {
+                    EXPECT_EQ(stillLog.Count(prefix + "exit:Mover"), 1);
+                }
+                if (moverAlive) {
+                    EXPECT_EQ(moverLog.Count(prefix + "exit:Still"), 1);
+                }
+                Steps(3);
+                if (stillAlive) {
+                    EXPECT_EQ(stillLog.Count(prefix + "exit:Mover"), 1);
+                    EXPECT_EQ(stillLog.Count(prefix + "enter:Mover"), 1);
+                    EXPECT_EQ(stillLog.lines.back(), prefix + "exit:Mover");
+                }
+                if (moverAlive) {
+                    EXPECT_EQ(moverLog.Count(prefix + "exit:Still"), 1);
+                    EXPECT_EQ(moverLog.Count(prefix + "enter:Still"), 1);
+                    EXPECT_EQ(moverLog.lines.back(), prefix + "exit:Still");
+                }
+            }
+        }
+    }
+}
+
+// A pickup that destroys itself when it enters a trigger: the destroy happens at the end of the
+// frame, and the zone hears the exit then.
+struct DestroyOnTriggerEnter : Component {
+    void OnTriggerEnter(Collider&) override { Destroy(&GetSceneObject()); }
+};
+
+TEST_F(PhysicsSystemTest, ObjectDestroyedFromItsOwnContactHookEndsItsContacts) {
+    auto& zone = Object("Zone", {0, 0, 0});
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({2, 2, 2});
+    box.SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    auto& coin = DynamicSphere("Coin", {0, 0, 0}, 0.25f);
+    coin.SetUseGravity(false);
+    coin.GetSceneObject().AddComponent<DestroyOnTriggerEnter>();
+    Steps(3);
+    EXPECT_EQ(zoneLog.lines, (std::vector<std::string>{"tenter:Coin", "texit:Coin"}));
+    EXPECT_EQ(physics.BodyCount(), 0);
 }
 
 TEST_F(PhysicsSystemTest, EnterStayExitOncePerPairPerStepOnBothSidesAndTheBodyObject) {
@@ -162,6 +312,79 @@ TEST_F(PhysicsSystemTest, TeleportsAndKinematicMovesAreSeenNextStep) {
     EXPECT_NEAR(rider.Position().x, 11.0f, 0.1f);
 }
 
+// Every way of placing an object by hand (a teleport, a respawn, a platform's move) is what the
+// simulation and the queries see after the next step, and the object and body agree after it.
+TEST_F(PhysicsSystemTest, EveryWayOfMovingByHandIsSeenOnTheNextStep) {
+    enum class Kind { Static, Kinematic, Dynamic, DynamicChild };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<void(SceneObject& moved, RigidBody* body, const Vector3& to)> move;
+    };
+    const Case cases[] = {
+        {"static collider, transform", Kind::Static,
+         [](SceneObject& o, RigidBody*, const Vector3& to) { o.GetTransform().SetPosition(to); }},
+        {"kinematic body, transform", Kind::Kinematic,
+         [](SceneObject& o, RigidBody*, const Vector3& to) { o.GetTransform().SetPosition(to); }},
+        {"kinematic body, MovePosition", Kind::Kinematic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->MovePosition(to); }},
+        {"kinematic body, SetPosition", Kind::Kinematic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->SetPosition(to); }},
+        {"dynamic body, transform", Kind::Dynamic,
+         [](SceneObject& o, RigidBody*, const Vector3& to) { o.GetTransform().SetPosition(to); }},
+        {"dynamic body, SetPosition", Kind::Dynamic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->SetPosition(to); }},
+        {"dynamic body, MovePosition", Kind::Dynamic,
+         [](SceneObject&, RigidBody* b, const Vector3& to) { b->MovePosition(to); }},
+        {"dynamic body under a moved parent", Kind::DynamicChild,
+         [](SceneObject& o, RigidBody*, const Vector3& to) {
+             o.GetTransform().GetParent()->SetPosition(to);
+         }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        const Vector3 from{x, 1, 0};
+        const Vector3 to{x, 1, 5};
+        SceneObject* parent = nullptr;
+        if (c.kind == Kind::DynamicChild)
+            parent = &Object("Parent", from);
+        auto& o = Object("Moved", from);
+        if (parent != nullptr)
+            o.GetTransform().SetParent(&parent->GetTransform());
+        auto& box = o.AddComponent<BoxCollider>();
+        RigidBody* body = nullptr;
+        if (c.kind != Kind::Static) {
+            body = &o.AddComponent<RigidBody>();
+            body->SetUseGravity(false);
+            body->SetIsKinematic(c.kind == Kind::Kinematic);
+        }
+        Steps(2);
+        const Vector3 velocity{0.5f, 0, 0};
+        if (body != nullptr && c.kind != Kind::Kinematic)
+            body->SetVelocity(velocity);
+        c.move(o, body, to);
+        Steps(1);
+        RaycastHit hit;
+        const Vector3 moved = o.GetTransform().Position();
+        ASSERT_TRUE(Physics::Raycast(moved + Vector3{0, 5, 0}, Vector3::down, hit, 10.0f));
+        EXPECT_EQ(hit.collider.Get(), &box);
+        EXPECT_FALSE(Physics::Raycast(from + Vector3{0, 5, 0}, Vector3::down, hit, 10.0f));
+        if (c.kind == Kind::Static || c.kind == Kind::Kinematic) {
+            EXPECT_NEAR((moved - to).Magnitude(), 0.0f, 1e-4f);
+        } else {
+            // A teleport keeps the velocity: one step of it on top.
+            EXPECT_NEAR((moved - (to + velocity * STEP)).Magnitude(), 0.0f, 1e-3f);
+            EXPECT_NEAR((body->Velocity() - velocity).Magnitude(), 0.0f, 1e-4f);
+        }
+        if (body != nullptr) {
+            Steps(1);
+            EXPECT_NEAR((body->Position() - o.GetTransform().Position()).Magnitude(), 0.0f, 1e-5f);
+        }
+    }
+}
+
 TEST_F(PhysicsSystemTest, NonFiniteInputIsRejectedOnEverySetter) {
     LogCapture capture;
     auto& body = DynamicBox("Box", {0, 1, 0});
@@ -200,6 +423,318 @@ TEST_F(PhysicsSystemTest, NonFiniteInputIsRejectedOnEverySetter) {
     Steps(1);
     EXPECT_TRUE(std::isfinite(body.GetTransform().Position().x));
     EXPECT_TRUE(capture.Contains("non-finite pose"));
+}
+
+// Every setter of the physics layer, fed NaN, +Inf and -Inf: each call logs one error naming
+// the object, keeps the old value, and no bad number reaches the simulation.
+TEST_F(PhysicsSystemTest, EverySetterRejectsNonFiniteValuesWithALoggedError) {
+    auto& body = DynamicBox("Body", {0, 5, 0});
+    body.SetUseGravity(false);
+    auto& shapes = Object("Shapes", {20, 0, 0});
+    auto& box = shapes.AddComponent<BoxCollider>();
+    auto& sphere = shapes.AddComponent<SphereCollider>();
+    auto& capsule = shapes.AddComponent<CapsuleCollider>();
+    auto& mesh = Object("Mesh", {30, 0, 0}).AddComponent<MeshCollider>();
+    mesh.SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 2, 1});
+    auto& terrain = Object("Terrain", {40, 0, 0}).AddComponent<TerrainCollider>();
+    ASSERT_TRUE(terrain.SetHeights(2, 2, {0, 0, 0, 0}, {4, 1, 4}));
+    auto& door = DynamicBox("Door", {-20, 1, 0});
+    door.SetUseGravity(false);
+    auto& hinge = door.GetSceneObject().AddComponent<HingeJoint>();
+    auto& limb = DynamicBox("Limb", {-30, 1, 0});
+    limb.SetUseGravity(false);
+    auto& joint = limb.GetSceneObject().AddComponent<CharacterJoint>();
+    auto& car = DynamicBox("Car", {-40, 1, 0});
+    car.SetUseGravity(false);
+    auto& wheel = Object("Wheel", {-40, 0.5f, 0});
+    wheel.GetTransform().SetParent(&car.GetTransform());
+    auto& w = wheel.AddComponent<WheelCollider>();
+    Steps(2);
+
+    using Values = std::vector<float>;
+    auto v3 = [](const Vector3& v) { return Values{v.x, v.y, v.z}; };
+    auto q4 = [](const Quaternion& q) { return Values{q.x, q.y, q.z, q.w}; };
+    auto motion = [&]() {
+        Values out = v3(body.Velocity());
+        for (float f : v3(body.AngularVelocity()))
+            out.push_back(f);
+        for (float f : v3(body.Position()))
+            out.push_back(f);
+        for (float f : q4(body.Rotation()))
+            out.push_back(f);
+        return out;
+    };
+    auto limit = [](const SoftJointLimit& l) {
+        return Values{l.limit, l.bounciness, l.contactDistance};
+    };
+    auto spring = [](const JointSpring& s) { return Values{s.spring, s.damper, s.targetPosition}; };
+    auto curve = [](const WheelFrictionCurve& c) {
+        return Values{c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue,
+                      c.stiffness};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(float)> set;
+        std::function<Values()> read;
+        const char* where;  // text the error names
+    };
+    const std::vector<Case> cases = {
+        {"RigidBody.SetMass", [&](float f) { body.SetMass(f); },
+         [&] { return Values{body.Mass()}; }, "\"Body\""},
+        {"RigidBody.SetDrag", [&](float f) { body.SetDrag(f); },
+         [&] { return Values{body.Drag()}; }, "\"Body\""},
+        {"RigidBody.SetAngularDrag", [&](float f) { body.SetAngularDrag(f); },
+         [&] { return Values{body.AngularDrag()}; }, "\"Body\""},
+        {"RigidBody.SetMaxAngularVelocity", [&](float f) { body.SetMaxAngularVelocity(f); },
+         [&] { return Values{body.MaxAngularVelocity()}; }, "\"Body\""},
+        {"RigidBody.SetSleepThreshold", [&](float f) { body.SetSleepThreshold(f); },
+         [&] { return Values{body.SleepThreshold()}; }, "\"Body\""},
+        {"RigidBody.SetVelocity",
+         [&](float f) {
+             body.SetVelocity({0, f, 0});
+         },
+         motion, "\"Body\""},
+        {"RigidBody.SetAngularVelocity",
+         [&](float f) {
+             body.SetAngularVelocity({f, 0, 0});
+         },
+         motion, "\"Body\""},
+        {"RigidBody.SetCenterOfMass",
+         [&](float f) {
+             body.SetCenterOfMass({0, 0, f});
+         },
+         [&] { return v3(body.CenterOfMass()); }, "\"Body\""},
+        {"RigidBody.SetInertiaTensor",
+         [&](float f) {
+             body.SetInertiaTensor({f, 1, 1});
+         },
+         [&] { return v3(body.InertiaTensor()); }, "\"Body\""},
+        {"RigidBody.SetPosition",
+         [&](float f) {
+             body.SetPosition({f, 0, 0});
+         },
+         motion, "\"Body\""},
+        {"RigidBody.SetRotation",
+         [&](float f) {
+             body.SetRotation({0, f, 0, 1});
+         },
+         motion, "\"Body\""},
+        {"RigidBody.MovePosition",
+         [&](float f) {
+             body.MovePosition({0, 0, f});
+         },
+         motion, "\"Body\""},
+        {"RigidBody.MoveRotation",
+         [&](float f) {
+             body.MoveRotation({f, 0, 0, 1});
+         },
+         motion, "\"Body\""},
+        {"RigidBody.AddForce",
+         [&](float f) {
+             body.AddForce({f, 0, 0}, ForceMode::Impulse);
+         },
+         motion, "\"Body\""},
+        {"RigidBody.AddRelativeForce",
+         [&](float f) {
+             body.AddRelativeForce({0, f, 0}, ForceMode::VelocityChange);
+         },
+         motion, "\"Body\""},
+        {"RigidBody.AddForceAtPosition force",
+         [&](float f) {
+             body.AddForceAtPosition({0, 0, f}, {0, 5, 0}, ForceMode::Impulse);
+         },
+         motion, "\"Body\""},
+        {"RigidBody.AddForceAtPosition point",
+         [&](float f) {
+             body.AddForceAtPosition({1, 0, 0}, {0, f, 0}, ForceMode::Impulse);
+         },
+         motion, "\"Body\""},
+        {"RigidBody.AddTorque",
+         [&](float f) {
+             body.AddTorque({f, 0, 0}, ForceMode::Acceleration);
+         },
+         motion, "\"Body\""},
+        {"RigidBody.AddRelativeTorque",
+         [&](float f) {
+             body.AddRelativeTorque({0, 0, f}, ForceMode::Force);
+         },
+         motion, "\"Body\""},
+        {"BoxCollider.SetCenter",
+         [&](float f) {
+             box.SetCenter({f, 0, 0});
+         },
+         [&] { return v3(box.Center()); }, "\"Shapes\""},
+        {"BoxCollider.SetSize",
+         [&](float f) {
+             box.SetSize({1, f, 1});
+         },
+         [&] { return v3(box.Size()); }, "\"Shapes\""},
+        {"SphereCollider.SetCenter",
+         [&](float f) {
+             sphere.SetCenter({0, f, 0});
+         },
+         [&] { return v3(sphere.Center()); }, "\"Shapes\""},
+        {"SphereCollider.SetRadius", [&](float f) { sphere.SetRadius(f); },
+         [&] { return Values{sphere.Radius()}; }, "\"Shapes\""},
+        {"CapsuleCollider.SetCenter",
+         [&](float f) {
+             capsule.SetCenter({0, 0, f});
+         },
+         [&] { return v3(capsule.Center()); }, "\"Shapes\""},
+        {"CapsuleCollider.SetRadius", [&](float f) { capsule.SetRadius(f); },
+         [&] { return Values{capsule.Radius()}; }, "\"Shapes\""},
+        {"CapsuleCollider.SetHeight", [&](float f) { capsule.SetHeight(f); },
+         [&] { return Values{capsule.Height()}; }, "\"Shapes\""},
+        {"MeshCollider.SetMesh",
+         [&](float f) {
+             mesh.SetMesh({{0, 0, 0}, {f, 0, 0}, {0, 0, 1}}, {0, 2, 1});
+         },
+         [&] { return Values{static_cast<float>(mesh.Vertices().size())}; }, "\"Mesh\""},
+        {"TerrainCollider.SetHeights height",
+         [&](float f) {
+             terrain.SetHeights(2, 2, {0, f, 0, 0}, {4, 1, 4});
+         },
+         [&] {
+             return Values{terrain.Heights()[1], terrain.Size().x};
+         },
+         "\"Terrain\""},
+        {"TerrainCollider.SetHeights size",
+         [&](float f) {
+             terrain.SetHeights(2, 2, {0, 0, 0, 0}, {f, 1, 4});
+         },
+         [&] {
+             return Values{terrain.Heights()[1], terrain.Size().x};
+         },
+         "\"Terrain\""},
+        {"Joint.SetAnchor",
+         [&](float f) {
+             hinge.SetAnchor({f, 0, 0});
+         },
+         [&] { return v3(hinge.Anchor()); }, "\"Door\""},
+        {"Joint.SetAxis",
+         [&](float f) {
+             hinge.SetAxis({0, f, 0});
+         },
+         [&] { return v3(hinge.Axis()); }, "\"Door\""},
+        {"Joint.SetConnectedAnchor",
+         [&](float f) {
+             hinge.SetConnectedAnchor({0, 0, f});
+         },
+         [&] { return v3(hinge.ConnectedAnchor()); }, "\"Door\""},
+        {"HingeJoint.SetSpring spring",
+         [&](float f) {
+             hinge.SetSpring({f, 1, 0});
+         },
+         [&] { return spring(hinge.Spring()); }, "\"Door\""},
+        {"HingeJoint.SetSpring damper",
+         [&](float f) {
+             hinge.SetSpring({1, f, 0});
+         },
+         [&] { return spring(hinge.Spring()); }, "\"Door\""},
+        {"HingeJoint.SetSpring target",
+         [&](float f) {
+             hinge.SetSpring({1, 1, f});
+         },
+         [&] { return spring(hinge.Spring()); }, "\"Door\""},
+        {"CharacterJoint.SetSwingAxis",
+         [&](float f) {
+             joint.SetSwingAxis({f, 1, 0});
+         },
+         [&] { return v3(joint.SwingAxis()); }, "\"Limb\""},
+        {"CharacterJoint.SetLowTwistLimit",
+         [&](float f) {
+             joint.SetLowTwistLimit({f, 0, 0});
+         },
+         [&] { return limit(joint.LowTwistLimit()); }, "\"Limb\""},
+        {"CharacterJoint.SetHighTwistLimit",
+         [&](float f) {
+             joint.SetHighTwistLimit({10, f, 0});
+         },
+         [&] { return limit(joint.HighTwistLimit()); }, "\"Limb\""},
+        {"CharacterJoint.SetSwing1Limit",
+         [&](float f) {
+             joint.SetSwing1Limit({10, 0, f});
+         },
+         [&] { return limit(joint.Swing1Limit()); }, "\"Limb\""},
+        {"CharacterJoint.SetSwing2Limit",
+         [&](float f) {
+             joint.SetSwing2Limit({f, 0, 0});
+         },
+         [&] { return limit(joint.Swing2Limit()); }, "\"Limb\""},
+        {"WheelCollider.SetCenter",
+         [&](float f) {
+             w.SetCenter({0, f, 0});
+         },
+         [&] { return v3(w.Center()); }, "\"Car/Wheel\""},
+        {"WheelCollider.SetRadius", [&](float f) { w.SetRadius(f); },
+         [&] { return Values{w.Radius()}; }, "\"Car/Wheel\""},
+        {"WheelCollider.SetSuspensionDistance", [&](float f) { w.SetSuspensionDistance(f); },
+         [&] { return Values{w.SuspensionDistance()}; }, "\"Car/Wheel\""},
+        {"WheelCollider.SetMass", [&](float f) { w.SetMass(f); }, [&] { return Values{w.Mass()}; },
+         "\"Car/Wheel\""},
+        {"WheelCollider.SetWheelDampingRate", [&](float f) { w.SetWheelDampingRate(f); },
+         [&] { return Values{w.WheelDampingRate()}; }, "\"Car/Wheel\""},
+        {"WheelCollider.SetSuspensionSpring",
+         [&](float f) {
+             w.SetSuspensionSpring({1000, 100, f});
+         },
+         [&] { return spring(w.SuspensionSpring()); }, "\"Car/Wheel\""},
+        {"WheelCollider.SetForwardFriction",
+         [&](float f) {
+             w.SetForwardFriction({f, 1, 0.8f, 0.5f, 1});
+         },
+         [&] { return curve(w.ForwardFriction()); }, "\"Car/Wheel\""},
+        {"WheelCollider.SetSidewaysFriction",
+         [&](float f) {
+             w.SetSidewaysFriction({0.2f, 1, 0.5f, 0.75f, f});
+         },
+         [&] { return curve(w.SidewaysFriction()); }, "\"Car/Wheel\""},
+        {"WheelCollider.SetMotorTorque", [&](float f) { w.SetMotorTorque(f); },
+         [&] { return Values{w.MotorTorque()}; }, "\"Car/Wheel\""},
+        {"WheelCollider.SetBrakeTorque", [&](float f) { w.SetBrakeTorque(f); },
+         [&] { return Values{w.BrakeTorque()}; }, "\"Car/Wheel\""},
+        {"WheelCollider.SetSteerAngle", [&](float f) { w.SetSteerAngle(f); },
+         [&] { return Values{w.SteerAngle()}; }, "\"Car/Wheel\""},
+        {"Physics.SetGravity",
+         [&](float f) {
+             Physics::SetGravity({0, f, 0});
+         },
+         [&] { return v3(Physics::Gravity()); }, "Physics.SetGravity"},
+    };
+    const float bads[] = {std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+    for (const Case& c : cases) {
+        for (float bad : bads) {
+            SCOPED_TRACE(::testing::Message() << c.name << " given " << bad);
+            const Values before = c.read();
+            LogCapture capture;
+            c.set(bad);
+            EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+            ASSERT_FALSE(capture.Lines().empty());
+            EXPECT_NE(capture.Lines()[0].text.find(c.where), std::string::npos)
+                << capture.Lines()[0].text;
+            Steps(1);
+            EXPECT_EQ(c.read(), before);
+        }
+    }
+    // A material with bad numbers is reported once and gives its contacts the default friction.
+    auto& ground = Ground();
+    auto bad = std::make_shared<PhysicMaterial>("Broken");
+    bad->dynamicFriction = std::numeric_limits<float>::quiet_NaN();
+    bad->bounciness = std::numeric_limits<float>::infinity();
+    {
+        LogCapture capture;
+        ground.SetSharedMaterial(bad);
+        body.SetPosition({0, 0.6f, 0});
+        body.SetUseGravity(true);
+        Run(1.0f);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(capture.Contains("PhysicMaterial \"Broken\" on \"Ground\""));
+    }
+    for (float f : motion())
+        EXPECT_TRUE(std::isfinite(f));
+    EXPECT_NEAR(body.Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsSystemTest, BodyLeavingFiniteSpaceIsStoppedAndReported) {

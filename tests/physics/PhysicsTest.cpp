@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 
@@ -146,6 +148,178 @@ TEST_F(PhysicsQueryTest, OverlapsWithMasksAndTriggers) {
                                   Physics::ALL_LAYERS, QueryTriggerInteraction::Collide),
               0);
     EXPECT_TRUE(Physics::CheckSphere({2, 0, 0}, 0.2f));
+}
+
+// Every query kind against the same three walls, through one table of masks and trigger rules.
+// Each kind reports the walls it found as bits (1 near, 2 middle, 4 trigger): the -All forms and
+// the overlaps all of them, the nearest forms (and CheckSphere) only the first.
+TEST_F(PhysicsQueryTest, EveryQueryKindHonoursTheMaskAndTheTriggerRule) {
+    trigger->GetSceneObject().SetLayer(10);
+    auto bits = [&](const Collider* c) {
+        return c == near_ ? 1 : c == middle ? 2 : c == trigger ? 4 : 8;
+    };
+    auto bitsOf = [&](const std::vector<RaycastHit>& hits) {
+        int b = 0;
+        for (const RaycastHit& h : hits)
+            b |= bits(h.collider.Get());
+        return b;
+    };
+    auto bitsOfColliders = [&](const std::vector<Collider*>& found) {
+        int b = 0;
+        for (const Collider* c : found)
+            b |= bits(c);
+        return b;
+    };
+    using Query = std::function<int(std::uint32_t, QueryTriggerInteraction)>;
+    struct Kind {
+        const char* name;
+        bool nearestOnly;
+        Query run;
+    };
+    std::vector<RaycastHit> hits;
+    std::vector<Collider*> found;
+    RaycastHit hit;
+    const Ray ray(Vector3::zero, Vector3::right);
+    auto nearest = [&](bool ok) { return ok ? bits(hit.collider.Get()) : 0; };
+    const Kind kinds[] = {
+        {"Raycast", true,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             return nearest(Physics::Raycast(Vector3::zero, Vector3::right, hit, 20.0f, m, q));
+         }},
+        {"Raycast without hit", true,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             // Only says whether something is hit: report it as the expected nearest wall.
+             return Physics::Raycast(Vector3::zero, Vector3::right, 20.0f, m, q) ? -1 : 0;
+         }},
+        {"RaycastAll", false,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             Physics::RaycastAll(ray, hits, 20.0f, m, q);
+             return bitsOf(hits);
+         }},
+        {"Linecast", true,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             return nearest(Physics::Linecast(Vector3::zero, {20, 0, 0}, hit, m, q));
+         }},
+        {"SphereCast", true,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             return nearest(
+                 Physics::SphereCast(Vector3::zero, 0.3f, Vector3::right, hit, 20.0f, m, q));
+         }},
+        {"SphereCastAll", false,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             Physics::SphereCastAll(ray, 0.3f, hits, 20.0f, m, q);
+             return bitsOf(hits);
+         }},
+        {"CapsuleCast", true,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             return nearest(Physics::CapsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.3f, Vector3::right,
+                                                 hit, 20.0f, m, q));
+         }},
+        {"CapsuleCastAll", false,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             Physics::CapsuleCastAll({0, -0.5f, 0}, {0, 0.5f, 0}, 0.3f, Vector3::right, hits, 20.0f,
+                                     m, q);
+             return bitsOf(hits);
+         }},
+        {"OverlapSphere", false,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             Physics::OverlapSphere({4, 0, 0}, 2.5f, found, m, q);
+             return bitsOfColliders(found);
+         }},
+        {"OverlapBox", false,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             Physics::OverlapBox({4, 0, 0}, {2.5f, 0.5f, 0.5f}, found, Quaternion::identity, m, q);
+             return bitsOfColliders(found);
+         }},
+        {"CheckSphere", true,
+         [&](std::uint32_t m, QueryTriggerInteraction q) {
+             return Physics::CheckSphere({4, 0, 0}, 2.5f, m, q) ? -1 : 0;
+         }},
+    };
+    using Q = QueryTriggerInteraction;
+    struct Case {
+        std::uint32_t mask;
+        Q rule;
+        bool sceneHitsTriggers;
+        int expected;  // bits of every wall found
+    };
+    const Case cases[] = {
+        {Physics::DEFAULT_RAYCAST_LAYERS, Q::UseGlobal, false, 1 | 2},
+        {Physics::DEFAULT_RAYCAST_LAYERS, Q::UseGlobal, true, 1 | 2 | 4},
+        {Physics::ALL_LAYERS, Q::Ignore, true, 1 | 2},
+        {Physics::ALL_LAYERS, Q::Collide, false, 1 | 2 | 4},
+        {1u << 8, Q::Collide, false, 2},
+        {1u << 10, Q::Collide, false, 4},
+        {1u << 10, Q::UseGlobal, false, 0},
+        {(1u << 8) | (1u << 10), Q::Collide, false, 2 | 4},
+        {0u, Q::Collide, true, 0},
+    };
+    for (const Case& c : cases) {
+        Physics::SetQueriesHitTriggers(c.sceneHitsTriggers);
+        const int first = c.expected & -c.expected;  // the nearest wall of the expected ones
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(::testing::Message()
+                         << k.name << " mask " << c.mask << " rule " << static_cast<int>(c.rule)
+                         << " scene " << c.sceneHitsTriggers);
+            const int got = k.run(c.mask, c.rule);
+            if (got == -1)
+                EXPECT_NE(first, 0);
+            else
+                EXPECT_EQ(got, k.nearestOnly ? first : c.expected);
+        }
+    }
+    Physics::SetQueriesHitTriggers(false);
+}
+
+// The documented rule for casts that start inside a collider, for every cast kind and for a
+// collider that is part of a body.
+TEST_F(PhysicsQueryTest, CastsStartingInsideFollowTheDocumentedRule) {
+    near_->SetSize({2, 4, 4});  // spans x = 1..3; the casts start at x = 2
+    const Vector3 inside{2, 0, 0};
+    RaycastHit hit;
+    std::vector<RaycastHit> hits;
+    const std::uint32_t all = Physics::ALL_LAYERS;
+    // Rays and lines pass out through it and hit what lies beyond; from inside towards the
+    // outside with nothing beyond they hit nothing.
+    ASSERT_TRUE(Physics::Raycast(inside, Vector3::right, hit, 20.0f, all));
+    EXPECT_EQ(hit.collider.Get(), middle);
+    EXPECT_EQ(Physics::RaycastAll(Ray(inside, Vector3::right), hits, 20.0f, all), 1);
+    EXPECT_EQ(hits[0].collider.Get(), middle);
+    EXPECT_FALSE(Physics::Linecast(inside, {-5, 0, 0}, hit, all));
+    // Shape casts: the nearest forms skip it, the -All forms report it first at distance 0.
+    ASSERT_TRUE(
+        Physics::CapsuleCast({2, -0.5f, 0}, {2, 0.5f, 0}, 0.3f, Vector3::right, hit, 20.0f, all));
+    EXPECT_EQ(hit.collider.Get(), middle);
+    EXPECT_NEAR(hit.distance, 4.0f - 0.1f - 0.3f - 2.0f, 0.01f);
+    ASSERT_EQ(Physics::CapsuleCastAll({2, -0.5f, 0}, {2, 0.5f, 0}, 0.3f, Vector3::right, hits,
+                                      20.0f, all),
+              2);
+    EXPECT_EQ(hits[0].collider.Get(), near_);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(hits[0].point, Vector3(2, -0.5f, 0));
+    EXPECT_EQ(hits[0].normal, Vector3::left);
+    EXPECT_EQ(hits[1].collider.Get(), middle);
+    // A sphere cast that only grazes a collider at the start is not inside it.
+    ASSERT_TRUE(Physics::SphereCast({0.5f, 0, 0}, 0.5f, Vector3::right, hit, 20.0f, all));
+    EXPECT_EQ(hit.collider.Get(), near_);
+
+    // The same for a collider that is part of a body, and for a convex mesh.
+    auto& crate = Object("Crate", {0, 10, 0});
+    crate.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    crate.AddComponent<RigidBody>().SetIsKinematic(true);
+    auto& rock = Object("Rock", {0, 20, 0});
+    auto& mesh = rock.AddComponent<MeshCollider>();
+    mesh.SetMesh({{-1, -1, -1}, {1, -1, -1}, {0, 1, -1}, {0, 0, 1}},
+                 {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0});
+    mesh.SetConvex(true);
+    for (float y : {10.0f, 20.0f}) {
+        SCOPED_TRACE(y);
+        EXPECT_FALSE(Physics::Raycast({0, y, 0}, Vector3::up, hit, 5.0f, all));
+        EXPECT_FALSE(Physics::SphereCast({0, y, 0}, 0.2f, Vector3::up, hit, 5.0f, all));
+        EXPECT_EQ(Physics::SphereCastAll(Ray({0, y, 0}, Vector3::up), 0.2f, hits, 5.0f, all), 1);
+        // From outside they are hit as usual.
+        EXPECT_TRUE(Physics::Raycast({0, y + 4, 0}, Vector3::down, hit, 5.0f, all));
+    }
 }
 
 TEST_F(PhysicsQueryTest, HitsOnACompoundChildNameTheChildAndTheBody) {

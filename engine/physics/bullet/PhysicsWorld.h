@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactPoint.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelHit.h"
@@ -60,6 +61,17 @@ struct ObjectOwner {
     struct ColliderState* collider = nullptr;
 };
 
+// The parts of a material that contacts read, to notice changes between steps. Floats are kept
+// as their bits, so that a NaN compares equal to itself and is reported once.
+struct MaterialValues {
+    std::uint32_t staticFriction = 0;
+    std::uint32_t dynamicFriction = 0;
+    std::uint32_t bounciness = 0;
+    int frictionCombine = 0;
+    int bounceCombine = 0;
+    bool operator==(const MaterialValues&) const = default;
+};
+
 struct ColliderState {
     Collider* collider = nullptr;
     std::uint32_t id = 0;  // creation order, for a stable event order
@@ -82,6 +94,9 @@ struct ColliderState {
     bool shapeDirty = true;
     bool concave = false;  // one-sided triangles (mesh, terrain)
     bool removed = false;  // its collider left the simulation (kept until delivery ends)
+    const PhysicMaterial* materialSeen = nullptr;  // material at the last step, and its values
+    MaterialValues materialValues;
+    bool materialKnown = false;  // looked at once (a new collider wakes nothing)
 };
 
 struct BodyState {
@@ -292,10 +307,44 @@ private:
     void DeliverSide(ColliderState& self, ColliderState& other, int phase, bool trigger,
                      const Collision& collision);
     void ApplySceneSettings();
+    // Wakes what touches a collider whose material (or its values) changed since the last step,
+    // so that a sleeping body feels the new friction in the next step.
+    void WakeOnMaterialChanges();
+    void WakeTouching(ColliderState& collider);
     void ApplyDamping(BodyState& body);
     bool Listens(const ColliderState& collider) const;
     void SortBodies();
 };
+
+// Inline: contacts and queries ask this for every point.
+inline ColliderState* PhysicsWorld::ResolveCollider(const btCollisionObject* object,
+                                                    const btCollisionShape* shape, int childIndex) {
+    if (object == nullptr)
+        return nullptr;
+    const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+    if (owner == nullptr)
+        return nullptr;
+    if (owner->kind == ObjectOwner::Kind::Collider)
+        return owner->collider;
+    BodyState* body = owner->body;
+    if (body->solids.empty())
+        return nullptr;
+    if (shape != nullptr && shape->getUserPointer() != nullptr) {
+        auto* c = static_cast<ColliderState*>(shape->getUserPointer());
+        if (c->body == body)
+            return c;
+    }
+    if (body->activeShape != body->compound.get())
+        return body->solids.front();
+    if (childIndex >= 0 && childIndex < static_cast<int>(body->solids.size()))
+        return body->solids[static_cast<std::size_t>(childIndex)];
+    return body->solids.front();
+}
+
+// Sets a contact point's friction and bounce from the materials of its two colliders (either
+// may be null: the default material).
+void CombineMaterials(btManifoldPoint& cp, const ColliderState* a, const btCollisionObject* oa,
+                      const ColliderState* b, const btCollisionObject* ob);
 
 // Pose of a body's object from the simulation.
 Pose BodyPose(const BodyState& body);
