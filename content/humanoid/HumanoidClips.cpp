@@ -81,12 +81,35 @@ float LegDrop(const BodyPose::Leg& leg, float pitch) {
            std::cos(leg.roll * Mathf::Deg2Rad);
 }
 
+constexpr float HEEL_BACK = 0.05f;   // heel contact behind the ankle, m
+constexpr float BALL_AHEAD = 0.13f;  // ball contact ahead of the ankle, m
+
+// Ankle position (z along the travel, y up) of a foot whose sole would have its ankle at
+// (flatZ, ANKLE_HEIGHT) lying flat, pitched by `pitch` degrees about the heel (toes up, pitch > 0)
+// or about the ball (heel up, pitch < 0); the contact point stays where the flat foot has it.
+Vector3 AnkleOnContact(float flatZ, float pitch) {
+    const float h = HumanoidSkeleton::ANKLE_HEIGHT;
+    const float a = std::fabs(pitch) * Mathf::Deg2Rad;
+    if (pitch >= 0.0f)
+        return {0.0f, h * std::cos(a) + HEEL_BACK * std::sin(a),
+                flatZ + HEEL_BACK * (std::cos(a) - 1.0f) - h * std::sin(a)};
+    return {0.0f, h * std::cos(a) + BALL_AHEAD * std::sin(a),
+            flatZ + BALL_AHEAD * (1.0f - std::cos(a)) + h * std::sin(a)};
+}
+
+// Hips height that puts the lower foot on the ground (standing on its heel or ball when pitched).
 float GroundedHipsHeight(const BodyPose& p) {
     const float pitch = p.hipsEuler.x;
-    const float drop = Mathf::Max(LegDrop(p.leg[0], pitch), LegDrop(p.leg[1], pitch));
-    return drop + HumanoidSkeleton::ANKLE_HEIGHT +
-           HumanoidSkeleton::HIP_DROP * std::cos(pitch * Mathf::Deg2Rad);
+    float height = 0.0f;
+    for (const BodyPose::Leg& leg : p.leg)
+        height = Mathf::Max(height, LegDrop(leg, pitch) + AnkleOnContact(0.0f, leg.toe).y);
+    return height + HumanoidSkeleton::HIP_DROP * std::cos(pitch * Mathf::Deg2Rad);
 }
+
+// Bends a leg that would reach into the ground back above it: the ankle no lower than a foot
+// lying on its side, the toes no lower than the ground. Keyed poses blended through lying and
+// kneeling would otherwise sweep shins and feet through the floor.
+void KeepLegsAboveGround(BodyPose& p);
 
 using PoseFunction = std::function<BodyPose(float seconds)>;
 
@@ -101,10 +124,11 @@ std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
     };
     for (int k = 0; k < keys; ++k) {
         const float t = length * static_cast<float>(k) / static_cast<float>(keys - 1);
-        const BodyPose p = poseAt(t);
-        Vector3 h = p.hips;
+        BodyPose p = poseAt(t);
         if (p.grounded)
-            h.y = GroundedHipsHeight(p);
+            p.hips.y = GroundedHipsHeight(p);
+        KeepLegsAboveGround(p);
+        const Vector3 h = p.hips;
         hips.push_back({t, h});
         key(B::Hips, t, p.hipsEuler);
         key(B::Spine, t, p.spine);
@@ -224,22 +248,6 @@ struct Gait {
     float hipTurn = 0.0f;
 };
 
-constexpr float HEEL_BACK = 0.05f;   // heel contact behind the ankle, m
-constexpr float BALL_AHEAD = 0.13f;  // ball contact ahead of the ankle, m
-
-// Ankle position (z along the travel, y up) of a foot whose sole would have its ankle at
-// (flatZ, ANKLE_HEIGHT) lying flat, pitched by `pitch` degrees about the heel (toes up, pitch > 0)
-// or about the ball (heel up, pitch < 0); the contact point stays where the flat foot has it.
-Vector3 AnkleOnContact(float flatZ, float pitch) {
-    const float h = HumanoidSkeleton::ANKLE_HEIGHT;
-    const float a = std::fabs(pitch) * Mathf::Deg2Rad;
-    if (pitch >= 0.0f)
-        return {0.0f, h * std::cos(a) + HEEL_BACK * std::sin(a),
-                flatZ + HEEL_BACK * (std::cos(a) - 1.0f) - h * std::sin(a)};
-    return {0.0f, h * std::cos(a) + BALL_AHEAD * std::sin(a),
-            flatZ + BALL_AHEAD * (1.0f - std::cos(a)) + h * std::sin(a)};
-}
-
 // Hip joint to ankle at a knee bend of `knee` degrees.
 float LegReach(float knee) {
     const float t = HumanoidSkeleton::THIGH_LENGTH;
@@ -270,6 +278,46 @@ void SolveLeg(const Vector3& target, bool left, BodyPose::Leg& leg) {
     leg.knee = knee * Mathf::Rad2Deg;
     // The model rolls the right leg by +roll and the left by -roll (outwards for both).
     leg.roll = (left ? -roll : roll) * Mathf::Rad2Deg;
+}
+
+void KeepLegsAboveGround(BodyPose& p) {
+    constexpr float LOWEST_ANKLE = 0.06f;  // m: a foot on its side or on its top
+    constexpr float LOWEST_TOES = 0.02f;   // m: the toe joint above the tip of the toes
+    constexpr float LOWEST_KNEE = 0.05f;   // m: kneeling, the knee joint above the kneecap
+    const Quaternion hips = Quaternion::Euler(p.hipsEuler);
+    // A knee driven into the floor lifts the body instead.
+    for (int s = 0; s < 2; ++s) {
+        const bool left = s == 0;
+        const BodyPose::Leg& leg = p.leg[s];
+        const Vector3 knee =
+            p.hips + hips * (Vector3(left ? -0.09f : 0.09f, -HumanoidSkeleton::HIP_DROP, 0.0f) +
+                             Quaternion::Euler(-leg.flex, 0.0f, left ? -leg.roll : leg.roll) *
+                                 Vector3(0.0f, -HumanoidSkeleton::THIGH_LENGTH, 0.0f));
+        if (knee.y < LOWEST_KNEE)
+            p.hips.y += LOWEST_KNEE - knee.y;
+    }
+    for (int s = 0; s < 2; ++s) {
+        const bool left = s == 0;
+        BodyPose::Leg& leg = p.leg[s];
+        const Vector3 joint =
+            p.hips + hips * Vector3(left ? -0.09f : 0.09f, -HumanoidSkeleton::HIP_DROP, 0.0f);
+        const Quaternion thigh = Quaternion::Euler(-leg.flex, 0.0f, left ? -leg.roll : leg.roll);
+        Vector3 ankle =
+            joint + hips * (thigh * (Vector3(0.0f, -HumanoidSkeleton::THIGH_LENGTH, 0.0f) +
+                                     Quaternion::Euler(leg.knee, 0.0f, 0.0f) *
+                                         Vector3(0.0f, -HumanoidSkeleton::SHIN_LENGTH, 0.0f)));
+        if (ankle.y < LOWEST_ANKLE) {
+            ankle.y = LOWEST_ANKLE;
+            SolveLeg(Quaternion::Inverse(hips) * (ankle - joint), left, leg);
+        }
+        // The foot's world pitch is `toe` (see Bake): lift the toes until the toe joint clears.
+        auto toesY = [&](float toe) {
+            const float a = toe * Mathf::Deg2Rad;
+            return ankle.y - 0.07f * std::cos(a) + 0.13f * std::sin(a);
+        };
+        for (int i = 0; i < 45 && toesY(leg.toe) < LOWEST_TOES; ++i)
+            leg.toe += 2.0f;
+    }
 }
 
 BodyPose Stride(const Gait& g, float t) {

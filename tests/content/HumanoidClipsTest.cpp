@@ -178,6 +178,36 @@ TEST_F(HumanoidClipsTest, PlantedFeetStayPutAndTheLegsPassEachOther) {
     }
 }
 
+TEST_F(HumanoidClipsTest, NoClipPutsALegIntoTheFloor) {
+    // Sampled without root motion: the root stands on the floor. Kneeling and lying included,
+    // the ankles stay at least a foot's thickness up, the toe joints and knee joints above it.
+    using B = HumanBodyBones;
+    for (const auto& clip :
+         {clips.idle, clips.walk, clips.run, clips.sprint, clips.walkBack, clips.runBack,
+          clips.strafeLeftWalk, clips.strafeRightRun, clips.crouchIdle, clips.crouchWalk,
+          clips.crouchLeft, clips.rise, clips.apex, clips.fall, clips.land, clips.jump,
+          clips.jumpMove, clips.fromBelly, clips.fromBack}) {
+        SCOPED_TRACE(clip->Name());
+        single = std::make_shared<AnimatorController>("One");
+        if (player)
+            Destroy(player);
+        Play(clip);
+        animator->applyRootMotion = false;
+        float ankle = 10.0f, toes = 10.0f, knee = 10.0f;
+        for (int i = 0; i < static_cast<int>(clip->Length() / DT); ++i) {
+            world.Step(DT);
+            const float ground = player->GetTransform().Position().y;
+            ankle = std::min({ankle, Bone(B::LeftFoot).y - ground, Bone(B::RightFoot).y - ground});
+            toes = std::min({toes, Bone(B::LeftToes).y - ground, Bone(B::RightToes).y - ground});
+            knee = std::min(
+                {knee, Bone(B::LeftLowerLeg).y - ground, Bone(B::RightLowerLeg).y - ground});
+        }
+        EXPECT_GT(ankle, 0.055f);
+        EXPECT_GT(toes, 0.015f);
+        EXPECT_GT(knee, 0.045f);
+    }
+}
+
 TEST_F(HumanoidClipsTest, GetUpsStartLyingAndEndStanding) {
     for (const auto* clip : {&clips.fromBelly, &clips.fromBack}) {
         const float startHips = (*clip)->SampleHipsPosition(0.0f).y;
