@@ -17,7 +17,7 @@ struct HumanoidClips {
     // character controller moves the body at for the "Speed" values they sit at in the
     // locomotion blend (0.5: 2.5 m/s x 0.5, 1: 3 m/s, 2: 4 m/s), so the planted feet do not slide;
     // backwards and sideways the same, but for the backwards run, kept a little slower.
-    static constexpr float WALK_SPEED = 1.3f;
+    static constexpr float WALK_SPEED = 1.25f;
     static constexpr float RUN_SPEED = 3.0f;
     static constexpr float SPRINT_SPEED = 4.0f;
     static constexpr float BACK_WALK_SPEED = 1.25f;
