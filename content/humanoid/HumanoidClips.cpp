@@ -33,6 +33,7 @@ struct BodyPose {
     };
     struct Arm {
         float flex = 0, abduct = 6, elbow = 10;
+        float wrist = 0;  // hand bent about its side axis, degrees
     };
     Vector3 hips;       // position in the root's frame; y ignored when `grounded`
     Vector3 hipsEuler;  // pitch (lean forwards +), yaw, roll
@@ -61,7 +62,7 @@ BodyPose Lerp(const BodyPose& a, const BodyPose& b, float t) {
                     f(a.leg[s].toe, b.leg[s].toe), f(a.leg[s].roll, b.leg[s].roll),
                     f(a.leg[s].toesUp, b.leg[s].toesUp)};
         p.arm[s] = {f(a.arm[s].flex, b.arm[s].flex), f(a.arm[s].abduct, b.arm[s].abduct),
-                    f(a.arm[s].elbow, b.arm[s].elbow)};
+                    f(a.arm[s].elbow, b.arm[s].elbow), f(a.arm[s].wrist, b.arm[s].wrist)};
     }
     p.grounded = a.grounded && b.grounded;
     if (!p.grounded) {
@@ -110,6 +111,9 @@ float GroundedHipsHeight(const BodyPose& p) {
 // lying on its side, the toes no lower than the ground. Keyed poses blended through lying and
 // kneeling would otherwise sweep shins and feet through the floor.
 void KeepLegsAboveGround(BodyPose& p);
+// Props a hand on the floor flat instead of through it: the body rises off a wrist driven into
+// the ground, and the hand bends at the wrist until its fingertips clear.
+void KeepHandsAboveGround(BodyPose& p);
 
 using PoseFunction = std::function<BodyPose(float seconds)>;
 
@@ -127,6 +131,7 @@ std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
         BodyPose p = poseAt(t);
         if (p.grounded)
             p.hips.y = GroundedHipsHeight(p);
+        KeepHandsAboveGround(p);
         KeepLegsAboveGround(p);
         const Vector3 h = p.hips;
         hips.push_back({t, h});
@@ -149,6 +154,7 @@ std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
             key(left ? B::LeftUpperArm : B::RightUpperArm, t,
                 {-arm.flex, 0.0f, left ? -arm.abduct : arm.abduct});
             key(left ? B::LeftLowerArm : B::RightLowerArm, t, {-arm.elbow, 0.0f, 0.0f});
+            key(left ? B::LeftHand : B::RightHand, t, {arm.wrist, 0.0f, 0.0f});
         }
     }
     clip->SetHipsPositionTrack(std::move(hips));
@@ -278,6 +284,48 @@ void SolveLeg(const Vector3& target, bool left, BodyPose::Leg& leg) {
     leg.knee = knee * Mathf::Rad2Deg;
     // The model rolls the right leg by +roll and the left by -roll (outwards for both).
     leg.roll = (left ? -roll : roll) * Mathf::Rad2Deg;
+}
+
+void KeepHandsAboveGround(BodyPose& p) {
+    constexpr float LOWEST_WRIST = 0.03f;  // m: a hand flat on the floor
+    constexpr float LOWEST_TIP = 0.01f;    // m: the fingertips
+    constexpr float HAND_LENGTH = 0.16f;   // m: wrist to fingertips (the look's hand box)
+    const auto& layout = HumanoidSkeleton::Layout();
+    auto offset = [&](B bone) { return layout[static_cast<int>(bone)].localPosition; };
+    const Quaternion hips = Quaternion::Euler(p.hipsEuler);
+    const Quaternion spine = hips * Quaternion::Euler(p.spine);
+    const Quaternion chest = spine * Quaternion::Euler(p.chest);
+    const Vector3 chestAt = p.hips + hips * offset(B::Spine) + spine * offset(B::Chest);
+    for (int s = 0; s < 2; ++s) {
+        const bool left = s == 0;
+        BodyPose::Arm& arm = p.arm[s];
+        const Quaternion upper =
+            chest * Quaternion::Euler(-arm.flex, 0.0f, left ? -arm.abduct : arm.abduct);
+        const Quaternion lower = upper * Quaternion::Euler(-arm.elbow, 0.0f, 0.0f);
+        const Vector3 wrist = chestAt +
+                              chest * (offset(left ? B::LeftShoulder : B::RightShoulder) +
+                                       offset(left ? B::LeftUpperArm : B::RightUpperArm)) +
+                              upper * offset(left ? B::LeftLowerArm : B::RightLowerArm) +
+                              lower * offset(left ? B::LeftHand : B::RightHand);
+        if (wrist.y < LOWEST_WRIST)
+            p.hips.y += LOWEST_WRIST - wrist.y;
+        const float lift = Mathf::Max(0.0f, LOWEST_WRIST - wrist.y);
+        auto tip = [&](float bend) {
+            return wrist.y + lift +
+                   (lower * Quaternion::Euler(bend, 0.0f, 0.0f) * Vector3(0, -HAND_LENGTH, 0)).y;
+        };
+        // Bend whichever way lifts the fingertips sooner (a palm flat forwards or backwards).
+        for (int i = 1; i <= 50 && tip(arm.wrist) < LOWEST_TIP; ++i) {
+            if (tip(arm.wrist - 2.0f * i) >= LOWEST_TIP) {
+                arm.wrist -= 2.0f * i;
+                break;
+            }
+            if (tip(arm.wrist + 2.0f * i) >= LOWEST_TIP) {
+                arm.wrist += 2.0f * i;
+                break;
+            }
+        }
+    }
 }
 
 void KeepLegsAboveGround(BodyPose& p) {

@@ -178,9 +178,10 @@ TEST_F(HumanoidClipsTest, PlantedFeetStayPutAndTheLegsPassEachOther) {
     }
 }
 
-TEST_F(HumanoidClipsTest, NoClipPutsALegIntoTheFloor) {
+TEST_F(HumanoidClipsTest, NoClipPutsALimbIntoTheFloor) {
     // Sampled without root motion: the root stands on the floor. Kneeling and lying included,
-    // the ankles stay at least a foot's thickness up, the toe joints and knee joints above it.
+    // the ankles stay at least a foot's thickness up, the toe joints and knee joints above it,
+    // a hand propped on the floor lies on it (wrist up, fingertips 16 cm along the hand clear).
     using B = HumanBodyBones;
     for (const auto& clip :
          {clips.idle, clips.walk, clips.run, clips.sprint, clips.walkBack, clips.runBack,
@@ -193,7 +194,7 @@ TEST_F(HumanoidClipsTest, NoClipPutsALegIntoTheFloor) {
             Destroy(player);
         Play(clip);
         animator->applyRootMotion = false;
-        float ankle = 10.0f, toes = 10.0f, knee = 10.0f;
+        float ankle = 10.0f, toes = 10.0f, knee = 10.0f, wrist = 10.0f, tip = 10.0f;
         for (int i = 0; i < static_cast<int>(clip->Length() / DT); ++i) {
             world.Step(DT);
             const float ground = player->GetTransform().Position().y;
@@ -201,10 +202,18 @@ TEST_F(HumanoidClipsTest, NoClipPutsALegIntoTheFloor) {
             toes = std::min({toes, Bone(B::LeftToes).y - ground, Bone(B::RightToes).y - ground});
             knee = std::min(
                 {knee, Bone(B::LeftLowerLeg).y - ground, Bone(B::RightLowerLeg).y - ground});
+            for (B hand : {B::LeftHand, B::RightHand}) {
+                const Transform* t = animator->GetBoneTransform(hand);
+                wrist = std::min(wrist, t->Position().y - ground);
+                tip = std::min(tip,
+                               (t->Position() + t->Rotation() * Vector3(0, -0.16f, 0)).y - ground);
+            }
         }
         EXPECT_GT(ankle, 0.055f);
         EXPECT_GT(toes, 0.015f);
         EXPECT_GT(knee, 0.045f);
+        EXPECT_GT(wrist, 0.025f);
+        EXPECT_GT(tip, 0.005f);
     }
 }
 
