@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string>* journal = nullptr;
 void Note(const std::string& what) {
-    if (journal) journal->push_back(what);
+    if (journal)
+        journal->push_back(what);
 }
 
 class Recorder : public Component {
@@ -59,8 +60,8 @@ TEST_F(FrameLoopTest, HooksRunInFrameOrderWithTwoPhysicsSteps) {
     lines.clear();
     world.Step(0.04f);
     const std::vector<std::string> expected = {
-        "begin", "start", "physics-hook", "simulate", "physics-hook", "simulate", "frame",
-        "animate", "late", "render", "begin-gui", "gui", "end-gui", "end"};
+        "begin",   "start", "physics-hook", "simulate",  "physics-hook", "simulate", "frame",
+        "animate", "late",  "render",       "begin-gui", "gui",          "end-gui",  "end"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -70,7 +71,8 @@ TEST_F(FrameLoopTest, StartRunsOnceBeforeTheFirstFrame) {
     world.Step(0.01f);
     world.Step(0.01f);
     std::vector<std::string> starts, frames;
-    for (auto& l : lines) (l == "start" ? starts : frames).push_back(l);
+    for (auto& l : lines)
+        (l == "start" ? starts : frames).push_back(l);
     EXPECT_EQ(starts.size(), 1u);
     EXPECT_EQ(lines.front(), "start");
 }
@@ -85,7 +87,8 @@ TEST_F(FrameLoopTest, PhysicsStepsFollowTheAccumulatedTime) {
         }
     };
     auto& s = SceneObject::Create("A").AddComponent<Stepper>();
-    for (int i = 0; i < 60; ++i) world.Step(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i)
+        world.Step(1.0f / 60.0f);
     EXPECT_EQ(s.steps, 50);  // one second at 0.02 s per step
     EXPECT_FLOAT_EQ(s.seenDelta, 0.02f);
     s.steps = 0;
@@ -137,10 +140,13 @@ TEST_F(FrameLoopTest, HookTypesAreDetectedAtCompileTime) {
 }
 
 TEST_F(FrameLoopTest, SteadyFramesAllocateNothing) {
-    for (int i = 0; i < 100; ++i) SceneObject::Create("O" + std::to_string(i)).AddComponent<Counter>();
-    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);
+    for (int i = 0; i < 100; ++i)
+        SceneObject::Create("O" + std::to_string(i)).AddComponent<Counter>();
+    for (int i = 0; i < 10; ++i)
+        world.Step(1.0f / 60.0f);
     tarnwick::test::StartCountingAllocations();
-    for (int i = 0; i < 1000; ++i) world.Step(1.0f / 60.0f);
+    for (int i = 0; i < 1000; ++i)
+        world.Step(1.0f / 60.0f);
     EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
 }
 
