@@ -647,6 +647,9 @@ void PhysicsWorld::BodySettingsChanged(BodyState& body) {
                                 (c & FREEZE_POSITION_Z) ? 0 : 1));
     r.setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1,
                                  (c & FREEZE_ROTATION_Z) ? 0 : 1));
+    // A newly frozen axis stops at once (the simulation only filters forces and contacts).
+    r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
+    r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
     r.setSleepingThresholds(rb.sleepThreshold_, rb.sleepThreshold_);
 }
 
