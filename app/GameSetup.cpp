@@ -40,13 +40,18 @@ std::string ScenesFolder() {
     return std::string(TARNWICK_SOURCE_DIR) + "/scenes";
 }
 
-bool PrepareGame(engine::World& world, std::string& error) {
+engine::TypeRegistry& RegisterGame() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     static const bool registered = [&registry] {
         RegisterEverything(registry);
         return true;
     }();
     (void)registered;
+    return registry;
+}
+
+bool PrepareGame(engine::World& world, std::string& error) {
+    engine::TypeRegistry& registry = RegisterGame();
     return engine::SceneLoader::Install(world.Scenes(), registry, ScenesFolder() + "/build.json",
                                         error);
 }

@@ -15,6 +15,8 @@ constexpr int RATE = SoundBank::SAMPLE_RATE;
 // One-shots peak a little below full scale so overlapping sounds rarely clip.
 constexpr float ONE_SHOT_PEAK = 0.8f;
 constexpr float LOOP_PEAK = 0.6f;
+// Below the lowest note of any clip (the fall impact ends at 35 Hz).
+constexpr float SUB_AUDIO_HZ = 20.0f;
 
 // Every clip gets its own seed from its name: adding a clip never changes the others.
 std::uint32_t Seed(std::string_view name) {
@@ -104,11 +106,17 @@ Samples FallImpact(SoundSynth& s) {
 
 Samples Heartbeat(SoundSynth& s) {
     Samples out = s.Buffer(0.7f);
-    // "Lub-dub": a deeper beat, then a shorter higher one.
-    s.AddTone(out, 0.0f, 0.25f, 60.0f, 45.0f, 1.0f, 0.008f, 0.05f);
-    s.AddTone(out, 0.0f, 0.1f, 120.0f, 90.0f, 0.2f, 0.005f, 0.02f);
-    s.AddTone(out, 0.28f, 0.2f, 75.0f, 55.0f, 0.75f, 0.006f, 0.04f);
-    s.LowPass(out, 400.0f);
+    // "Lub-dub": a deeper beat, then a shorter higher one. Below 100 Hz alone it would vanish on
+    // phone and laptop speakers, so each beat also has a body around 100-160 Hz and a soft knock
+    // near 400 Hz; the saturation adds the overtones that make it a thump rather than a hum.
+    s.AddTone(out, 0.0f, 0.25f, 60.0f, 45.0f, 0.8f, 0.008f, 0.05f);
+    s.AddTone(out, 0.0f, 0.12f, 140.0f, 100.0f, 0.7f, 0.005f, 0.03f);
+    s.AddNoise(out, 0.0f, 0.06f, 380.0f, 1.2f, 1.2f, 0.003f, 0.012f);
+    s.AddTone(out, 0.28f, 0.2f, 75.0f, 55.0f, 0.6f, 0.006f, 0.04f);
+    s.AddTone(out, 0.28f, 0.1f, 160.0f, 120.0f, 0.55f, 0.004f, 0.025f);
+    s.AddNoise(out, 0.28f, 0.05f, 450.0f, 1.2f, 0.9f, 0.002f, 0.01f);
+    SoundSynth::Saturate(out, 2.0f);
+    s.LowPass(out, 900.0f);
     return out;
 }
 
@@ -139,6 +147,8 @@ Samples Respawn(SoundSynth& s) {
 // One combustion pulse of a twin: a low thump with a bright edge.
 void Firing(SoundSynth& s, Samples& out, float t, float hz, float brightness, float amplitude) {
     s.AddTone(out, t, 0.05f, hz * 2.0f, hz * 1.6f, amplitude, 0.001f, 0.012f);
+    // The exhaust's bark in the low mids: what small speakers play of a slow idle.
+    s.AddNoise(out, t, 0.05f, 350.0f, 1.0f, amplitude * 2.0f * (1.2f - brightness), 0.001f, 0.015f);
     s.AddNoise(out, t, 0.04f, 600.0f + 2500.0f * brightness, 0.9f, amplitude * (0.4f + brightness),
                0.0005f, 0.006f + 0.004f * brightness);
 }
@@ -150,10 +160,12 @@ Samples EngineLoop(SoundSynth& s, float hz, float brightness, float seconds) {
     const float period = 1.0f / hz;
     for (float t = 0.0f; t < seconds + fade; t += period)
         Firing(s, out, t, hz, brightness, s.Range(0.85f, 1.0f));
-    // The exhaust's drone: the firing rate and its harmonics.
-    for (int h = 1; h <= 4; ++h)
+    // The exhaust's drone: the firing rate and its harmonics, up to a few hundred hertz even at
+    // idle, where the firing rate alone (30 Hz) is below what small speakers play.
+    for (int h = 1; h <= 10; ++h)
         s.AddTone(out, 0.0f, seconds + fade, hz * static_cast<float>(h), hz * static_cast<float>(h),
-                  0.25f / static_cast<float>(h) * (h == 1 ? 1.0f : brightness + 0.3f), 0.0f, 1e6f);
+                  0.25f / static_cast<float>(h) * (h == 1 ? 1.0f : 0.7f + 0.4f * brightness), 0.0f,
+                  1e6f);
     SoundSynth::Saturate(out, 1.0f + brightness);
     s.MakeLoop(out, fade);
     return out;
@@ -247,6 +259,7 @@ SoundBank SoundBank::Build() {
     auto oneShot = [&](const std::string& name, auto recipe) {
         SoundSynth s(Seed(name), RATE);
         Samples samples = recipe(s);
+        s.HighPass(samples, SUB_AUDIO_HZ);
         SoundSynth::Normalize(samples, ONE_SHOT_PEAK);
         s.FadeEdges(samples);
         bank.Add(name, std::move(samples));
@@ -254,6 +267,8 @@ SoundBank SoundBank::Build() {
     auto loop = [&](const std::string& name, auto recipe) {
         SoundSynth s(Seed(name), RATE);
         Samples samples = recipe(s);
+        SoundSynth::RemoveDc(samples);
+        SoundSynth::StartAtZeroCrossing(samples);
         SoundSynth::Normalize(samples, LOOP_PEAK);
         bank.Add(name, std::move(samples));
     };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <numbers>
 
 namespace tarnwick::content {
@@ -48,7 +50,10 @@ SoundSynth::SoundSynth(std::uint32_t seed, int sampleRate)
 }
 
 std::vector<float> SoundSynth::Buffer(float seconds) const {
-    return std::vector<float>(static_cast<std::size_t>(std::max(seconds, 0.0f) * rate_), 0.0f);
+    // Rounded, so that a 1.05 s buffer holds exactly 1.05 s (46305 samples at 44.1 kHz).
+    return std::vector<float>(
+        static_cast<std::size_t>(std::lround(std::max(seconds, 0.0f) * static_cast<float>(rate_))),
+        0.0f);
 }
 
 float SoundSynth::Noise() {
@@ -129,6 +134,44 @@ void SoundSynth::MakeLoop(std::vector<float>& samples, float seconds) const {
         samples[i] = samples[i] * g + samples[keep + i] * (1.0f - g);
     }
     samples.resize(keep);
+}
+
+void SoundSynth::RemoveDc(std::vector<float>& samples) {
+    if (samples.empty())
+        return;
+    double sum = 0.0;
+    for (float s : samples)
+        sum += s;
+    const auto mean = static_cast<float>(sum / static_cast<double>(samples.size()));
+    for (float& s : samples)
+        s -= mean;
+}
+
+void SoundSynth::StartAtZeroCrossing(std::vector<float>& samples) {
+    const std::size_t n = samples.size();
+    std::size_t best = 0;
+    float quietest = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < n; ++i) {
+        const float before = samples[(i + n - 1) % n];
+        const float at = samples[i];
+        if (before < 0.0f && at >= 0.0f && at - before < quietest) {
+            quietest = at - before;
+            best = i;
+        }
+    }
+    std::rotate(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(best),
+                samples.end());
+}
+
+void SoundSynth::HighPass(std::vector<float>& samples, float cutoffHz) const {
+    const float a = std::exp(-TWO_PI * cutoffHz / static_cast<float>(rate_));
+    float previousIn = 0.0f;
+    float y = 0.0f;
+    for (float& s : samples) {
+        y = a * (y + s - previousIn);
+        previousIn = s;
+        s = y;
+    }
 }
 
 void SoundSynth::Saturate(std::vector<float>& samples, float drive) {

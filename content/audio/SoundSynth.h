@@ -36,6 +36,15 @@ public:
     // Crossfades the last `seconds` into the start, so the buffer repeats without a seam; the
     // buffer becomes that much shorter.
     void MakeLoop(std::vector<float>& samples, float seconds) const;
+    // Subtracts the mean, so a loop carries no offset (which clicks when it starts and stops)
+    // and stays seamless.
+    static void RemoveDc(std::vector<float>& samples);
+    // Turns a seamless loop so that it begins at its quietest rising zero crossing: starting and
+    // stopping it then begins and ends near silence instead of with a step.
+    static void StartAtZeroCrossing(std::vector<float>& samples);
+    // One-pole high-pass at `cutoffHz`, in place: takes out the offset and sub-audio swell that
+    // trains of thumps build up, which only waste headroom.
+    void HighPass(std::vector<float>& samples, float cutoffHz) const;
     // Soft saturation (tanh) with `drive` >= 1.
     static void Saturate(std::vector<float>& samples, float drive);
     // One-pole low-pass at `cutoffHz`, in place.

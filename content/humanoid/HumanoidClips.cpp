@@ -26,6 +26,7 @@ constexpr float TAU = 6.2831853f;
 struct BodyPose {
     struct Leg {
         float flex = 0, knee = 0, toe = 0, roll = 0;  // toe: ankle beyond foot-level, up +
+        float toesUp = 0;  // toes bent up against the foot, degrees (the ball of a heel-off foot)
     };
     struct Arm {
         float flex = 0, abduct = 6, elbow = 10;
@@ -54,7 +55,8 @@ BodyPose Lerp(const BodyPose& a, const BodyPose& b, float t) {
     p.head = v(a.head, b.head);
     for (int s = 0; s < 2; ++s) {
         p.leg[s] = {f(a.leg[s].flex, b.leg[s].flex), f(a.leg[s].knee, b.leg[s].knee),
-                    f(a.leg[s].toe, b.leg[s].toe), f(a.leg[s].roll, b.leg[s].roll)};
+                    f(a.leg[s].toe, b.leg[s].toe), f(a.leg[s].roll, b.leg[s].roll),
+                    f(a.leg[s].toesUp, b.leg[s].toesUp)};
         p.arm[s] = {f(a.arm[s].flex, b.arm[s].flex), f(a.arm[s].abduct, b.arm[s].abduct),
                     f(a.arm[s].elbow, b.arm[s].elbow)};
     }
@@ -115,6 +117,7 @@ std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
                 {-leg.flex, 0.0f, left ? -leg.roll : leg.roll});
             key(left ? B::LeftLowerLeg : B::RightLowerLeg, t, {leg.knee, 0.0f, 0.0f});
             key(left ? B::LeftFoot : B::RightFoot, t, {-footPitch - leg.toe, 0.0f, 0.0f});
+            key(left ? B::LeftToes : B::RightToes, t, {-leg.toesUp, 0.0f, 0.0f});
             const BodyPose::Arm& arm = p.arm[s];
             key(left ? B::LeftUpperArm : B::RightUpperArm, t,
                 {-arm.flex, 0.0f, left ? -arm.abduct : arm.abduct});
@@ -191,51 +194,170 @@ BodyPose Idle(float t) {
     return p;
 }
 
-// Forwards or backwards gait. The swing leg bends its knee; the stance leg carries the hips.
+// Forwards or backwards gait with planted feet. Each foot follows a path in the character's frame:
+// in stance it stays put on the ground (so it moves against the travel at the root speed), rolling
+// from the heel onto the sole and off over the ball of the foot; in swing it lifts and is carried
+// to the next foothold. The legs reach those ankle positions by an analytic two-bone solve (knees
+// forward), and the hips are as high as the legs planted on the ground allow, capped by a stance
+// height that bobs in a run.
 struct Gait {
     float speed;       // m/s, signed along Z
     float cycle;       // seconds per two steps
-    float thighSwing;  // degrees either side
-    float thighBase;
-    float kneeStance;
-    float kneeSwing;
-    float lean;  // degrees forwards
+    float stance;      // share of the cycle a foot is on the ground (0..1)
+    float clearance;   // ankle lift in mid-swing (m)
+    float kick;        // heel kick behind the body in swing (m), for runs
+    float heelStrike;  // foot pitch at touch-down, degrees (toes up +; negative: ball first)
+    float toeOff;      // foot pitch at lift-off, degrees (heel up +; negative: toes up)
+    float kneeMid;     // knee bend at mid-stance, degrees (sets the hips height)
+    float bob;         // hips rise (m) from mid-stance to the flight phase
+    float lean;        // degrees forwards
     float armSwing;
     float elbow;
-    float bounce;  // extra hips lift in the flight phase (m)
     BodyPose base = Stand();
 };
 
+constexpr float HEEL_BACK = 0.05f;   // heel contact behind the ankle, m
+constexpr float BALL_AHEAD = 0.13f;  // ball contact ahead of the ankle, m
+
+// Ankle position (z along the travel, y up) of a foot whose sole would have its ankle at
+// (flatZ, ANKLE_HEIGHT) lying flat, pitched by `pitch` degrees about the heel (toes up, pitch > 0)
+// or about the ball (heel up, pitch < 0); the contact point stays where the flat foot has it.
+Vector3 AnkleOnContact(float flatZ, float pitch) {
+    const float h = HumanoidSkeleton::ANKLE_HEIGHT;
+    const float a = std::fabs(pitch) * Mathf::Deg2Rad;
+    if (pitch >= 0.0f)
+        return {0.0f, h * std::cos(a) + HEEL_BACK * std::sin(a),
+                flatZ + HEEL_BACK * (std::cos(a) - 1.0f) - h * std::sin(a)};
+    return {0.0f, h * std::cos(a) + BALL_AHEAD * std::sin(a),
+            flatZ + BALL_AHEAD * (1.0f - std::cos(a)) + h * std::sin(a)};
+}
+
+// Hip joint to ankle at a knee bend of `knee` degrees.
+float LegReach(float knee) {
+    const float t = HumanoidSkeleton::THIGH_LENGTH;
+    const float s = HumanoidSkeleton::SHIN_LENGTH;
+    return std::sqrt(t * t + s * s + 2.0f * t * s * std::cos(knee * Mathf::Deg2Rad));
+}
+
+// Thigh flexion, knee bend and roll of the leg model (see Bake) that put the ankle at `target`,
+// given in the hips' frame relative to the hip joint. Out of reach the leg points at it.
+void SolveLeg(const Vector3& target, bool left, BodyPose::Leg& leg) {
+    const float t = HumanoidSkeleton::THIGH_LENGTH;
+    const float s = HumanoidSkeleton::SHIN_LENGTH;
+    const float d = Mathf::Clamp(target.Magnitude(), 0.05f, t + s - 1e-4f);
+    const float cosKnee = Mathf::Clamp((d * d - t * t - s * s) / (2.0f * t * s), -1.0f, 1.0f);
+    const float knee = std::acos(cosKnee);
+    // The bent leg in the thigh's frame: (0, a, b); rolled about Z, then flexed about X.
+    const float a = -(t + s * cosKnee);
+    const float b = -s * std::sin(knee);
+    const float sinRoll = Mathf::Clamp(target.x / (t + s * cosKnee), -1.0f, 1.0f);
+    const float roll = std::asin(sinRoll);
+    const float y = a * std::cos(roll);
+    float flex = std::atan2(b, y) - std::atan2(target.z, target.y);
+    while (flex > Mathf::PI)
+        flex -= 2.0f * Mathf::PI;
+    while (flex < -Mathf::PI)
+        flex += 2.0f * Mathf::PI;
+    leg.flex = flex * Mathf::Rad2Deg;
+    leg.knee = knee * Mathf::Rad2Deg;
+    // The model rolls the right leg by +roll and the left by -roll (outwards for both).
+    leg.roll = (left ? -roll : roll) * Mathf::Rad2Deg;
+}
+
 BodyPose Stride(const Gait& g, float t) {
     BodyPose p = g.base;
+    p.grounded = false;
     const float dir = g.speed >= 0.0f ? 1.0f : -1.0f;
-    const float w = dir * TAU * t / g.cycle;
+    const float phase = t / g.cycle;
+    const float w = TAU * phase;  // left foot touches down at w = 0
+    // Half the ground a foot covers while planted: it lands this far ahead (behind when walking
+    // backwards) of the hips and leaves as far behind.
+    const float reach = 0.5f * g.speed * g.stance * g.cycle;
+
+    p.hips = {0.012f * std::sin(w), 0.0f, g.speed * t};
+    p.hipsEuler = {g.lean * 0.3f + g.base.hipsEuler.x, 5.0f * dir * std::cos(w),
+                   2.0f * std::sin(w)};
+    p.spine = {g.lean * 0.35f + g.base.spine.x, -2.5f * dir * std::cos(w), -1.0f * std::sin(w)};
+    p.chest = {g.lean * 0.35f + g.base.chest.x, -4.0f * dir * std::cos(w), 0.0f};
+    p.neck = {-g.lean * 0.3f + g.base.neck.x, 0, 0};
+    p.head = {-g.lean * 0.4f + g.base.head.x, 1.5f * dir * std::cos(w), 0};
+    const Quaternion hipsRotation = Quaternion::Euler(p.hipsEuler);
+
+    // Ankle targets in the character's frame and whether each foot is on the ground.
+    Vector3 ankle[2];
+    bool planted[2];
+    float toes[2];
     for (int s = 0; s < 2; ++s) {
-        const float phase = w + (s == 0 ? 0.0f : Mathf::PI);
-        const float swing = Mathf::Max(0.0f, std::cos(phase));
-        BodyPose::Leg& leg = p.leg[s];
-        leg.flex = g.thighBase + g.thighSwing * std::sin(phase);
-        leg.knee = g.kneeStance + g.kneeSwing * std::pow(swing, 1.5f);
-        leg.toe = 8.0f * swing;
-        leg.roll = 0.0f;
+        float u = phase + (s == 0 ? 0.0f : 0.5f);
+        u -= std::floor(u);
+        const float side = s == 0 ? -1.0f : 1.0f;
+        float pitch;
+        Vector3 a;
+        if (u < g.stance) {
+            const float k = u / g.stance;
+            const float flatZ = reach - g.speed * u * g.cycle;
+            pitch = k < 0.15f   ? g.heelStrike * (1.0f - Mathf::SmoothStep(0.0f, 1.0f, k / 0.15f))
+                    : k < 0.55f ? 0.0f
+                                : -g.toeOff * Mathf::SmoothStep(0.0f, 1.0f, (k - 0.55f) / 0.45f);
+            a = AnkleOnContact(flatZ, pitch);
+            planted[s] = true;
+            toes[s] = Mathf::Max(0.0f, -pitch);  // toes stay flat on the ground
+        } else {
+            const float k = (u - g.stance) / (1.0f - g.stance);
+            const float ease = 0.5f - 0.5f * std::cos(Mathf::PI * k);
+            const Vector3 off = AnkleOnContact(-reach, -g.toeOff);
+            const Vector3 on = AnkleOnContact(reach, g.heelStrike);
+            const float arc = std::sin(Mathf::PI * k);
+            const float early = std::sin(Mathf::PI * Mathf::Min(1.0f, 1.6f * k)) * (1.0f - k);
+            a.y = off.y + (on.y - off.y) * k + g.clearance * arc + g.kick * early;
+            a.z = off.z + (on.z - off.z) * ease - dir * 0.5f * g.kick * early;
+            pitch = -g.toeOff + (g.heelStrike + g.toeOff) * ease + 8.0f * arc;
+            planted[s] = false;
+            toes[s] = 0.0f;
+        }
+        a.x = side * 0.085f;
+        a.z += p.hips.z;
+        ankle[s] = a;
+        p.leg[s].toe = pitch;
+        p.leg[s].toesUp = toes[s];
     }
-    p.hips = {0.015f * std::sin(w), 0.0f, g.speed * t};
-    p.hipsEuler = {g.lean * 0.3f, 6.0f * std::sin(w), 2.0f * std::cos(w)};
-    p.spine = {g.lean * 0.35f, -3.0f * std::sin(w), -1.0f * std::cos(w)};
-    p.chest = {g.lean * 0.35f, -4.0f * std::sin(w), 0.0f};
-    p.neck = {-g.lean * 0.3f, 0, 0};
-    p.head = {-g.lean * 0.4f, 3.0f * std::sin(w), 0};
+
+    // Hips height: the stance height, lowered where a planted foot would be out of reach.
+    const float hipDrop = HumanoidSkeleton::HIP_DROP;
+    float hipsY = HumanoidSkeleton::ANKLE_HEIGHT + LegReach(g.kneeMid) + hipDrop;
+    if (g.bob > 0.0f) {
+        // Lowest at each mid-stance, highest between the steps.
+        const float midStance = 0.5f * g.stance;
+        hipsY += g.bob * (0.5f - 0.5f * std::cos(2.0f * TAU * (phase - midStance)));
+    }
+    const float straight = LegReach(4.0f);
     for (int s = 0; s < 2; ++s) {
-        const float side = s == 0 ? -1.0f : 1.0f;  // arms swing against the legs
+        if (!planted[s])
+            continue;
+        const Vector3 joint = hipsRotation * Vector3(s == 0 ? -0.09f : 0.09f, -hipDrop, 0.0f);
+        const float dx = ankle[s].x - (p.hips.x + joint.x);
+        const float dz = ankle[s].z - (p.hips.z + joint.z);
+        const float room = straight * straight - dx * dx - dz * dz;
+        if (room > 0.0f)
+            hipsY = Mathf::Min(hipsY, ankle[s].y + std::sqrt(room) - joint.y);
+    }
+    p.hips.y = hipsY;
+
+    const Quaternion toHips = Quaternion::Inverse(hipsRotation);
+    for (int s = 0; s < 2; ++s) {
+        const Vector3 joint =
+            p.hips + hipsRotation * Vector3(s == 0 ? -0.09f : 0.09f, -hipDrop, 0.0f);
+        SolveLeg(toHips * (ankle[s] - joint), s == 0, p.leg[s]);
+    }
+
+    for (int s = 0; s < 2; ++s) {
+        // Arms swing against the legs: the right arm forwards as the left foot lands.
+        const float side = s == 0 ? -1.0f : 1.0f;
         BodyPose::Arm& arm = p.arm[s];
-        arm.flex = g.base.arm[s].flex + side * g.armSwing * std::sin(w);
+        arm.flex = g.base.arm[s].flex + side * dir * g.armSwing * std::cos(w - 0.3f);
         arm.abduct = g.base.arm[s].abduct + 2.0f;
         arm.elbow =
             g.elbow + 0.5f * g.elbow * Mathf::Max(0.0f, arm.flex) / Mathf::Max(1.0f, g.armSwing);
-    }
-    if (g.bounce > 0.0f) {
-        p.grounded = false;
-        p.hips.y = GroundedHipsHeight(p) + g.bounce * Mathf::Max(0.0f, std::cos(2.0f * w));
     }
     return p;
 }
@@ -335,12 +457,28 @@ HumanoidClips HumanoidClips::Build() {
     HumanoidClips c;
     c.idle = Bake("Idle", 3.0f, true, Idle);
 
-    const Gait walk{WALK_SPEED, 1.1f, 28.0f, 4.0f, 6.0f, 55.0f, 4.0f, 18.0f, 14.0f, 0.0f};
-    const Gait run{RUN_SPEED, 0.72f, 38.0f, 12.0f, 18.0f, 80.0f, 12.0f, 35.0f, 80.0f, 0.05f};
-    const Gait sprint{SPRINT_SPEED, 0.62f, 45.0f, 15.0f, 20.0f, 100.0f, 18.0f, 50.0f, 85.0f, 0.07f};
-    const Gait walkBack{
-        -BACK_WALK_SPEED, 1.2f, 22.0f, 2.0f, 8.0f, 45.0f, -2.0f, 10.0f, 14.0f, 0.0f};
-    const Gait runBack{-BACK_RUN_SPEED, 0.8f, 30.0f, 8.0f, 15.0f, 65.0f, 6.0f, 20.0f, 60.0f, 0.03f};
+    // speed, cycle, stance, clearance, kick, heel strike, toe off, knee mid-stance, bob, lean,
+    // arm swing, elbow.
+    const Gait walk{WALK_SPEED, 1.05f, 0.6f, 0.07f, 0.0f,  12.0f,
+                    28.0f,      14.0f, 0.0f, 4.0f,  18.0f, 14.0f};
+    const Gait run{RUN_SPEED, 0.7f,  0.36f, 0.16f, 0.30f, 5.0f,
+                   30.0f,     38.0f, 0.05f, 10.0f, 35.0f, 80.0f};
+    const Gait sprint{SPRINT_SPEED, 0.62f, 0.3f,  0.22f, 0.42f, 0.0f,
+                      35.0f,        42.0f, 0.06f, 16.0f, 50.0f, 85.0f};
+    const Gait walkBack{-BACK_WALK_SPEED,
+                        1.15f,
+                        0.62f,
+                        0.06f,
+                        0.0f,
+                        -12.0f,
+                        -8.0f,
+                        14.0f,
+                        0.0f,
+                        -2.0f,
+                        10.0f,
+                        14.0f};
+    const Gait runBack{-BACK_RUN_SPEED, 0.78f, 0.42f, 0.14f, 0.12f, -15.0f,
+                       -5.0f,           30.0f, 0.03f, 6.0f,  20.0f, 60.0f};
     c.walk = Bake("Walk", walk.cycle, true, [walk](float t) { return Stride(walk, t); });
     c.run = Bake("Run", run.cycle, true, [run](float t) { return Stride(run, t); });
     c.sprint = Bake("Sprint", sprint.cycle, true, [sprint](float t) { return Stride(sprint, t); });
@@ -369,10 +507,13 @@ HumanoidClips HumanoidClips::Build() {
         p.chest.x += 1.5f * std::sin(TAU * t / 2.5f);
         return p;
     });
-    Gait crouchWalk{CROUCH_WALK_SPEED, 1.2f, 22.0f, 62.0f, 100.0f, 25.0f, 20.0f, 10.0f, 45.0f, 0.0f,
-                    crouched};
+    Gait crouchWalk{
+        CROUCH_WALK_SPEED, 1.2f, 0.65f, 0.08f, 0.0f, 8.0f, 15.0f, 100.0f, 0.0f, 10.0f, 10.0f, 45.0f,
+        crouched};
     Gait crouchBack = crouchWalk;
     crouchBack.speed = -0.8f * CROUCH_WALK_SPEED;
+    crouchBack.heelStrike = -10.0f;
+    crouchBack.toeOff = -5.0f;
     c.crouchWalk =
         Bake("CrouchWalk", 1.2f, true, [crouchWalk](float t) { return Stride(crouchWalk, t); });
     c.crouchWalkBack =

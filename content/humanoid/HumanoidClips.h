@@ -6,15 +6,19 @@
 namespace content {
 
 // The humanoid's clips, authored in code from a small body-pose model (leg flexion, knee bend,
-// arm swing, lean) and baked into keyframes at 30 keys per second. Locomotion clips carry root
-// motion (the hips travel steadily at the clip's speed); the rest play in place.
+// arm swing, lean) and baked into keyframes at 30 keys per second. The forwards and backwards
+// gaits place the feet on footholds and solve the legs to them, so a planted foot stays put.
+// Locomotion clips carry root motion (the hips travel steadily at the clip's speed); the rest play
+// in place.
 struct HumanoidClips {
     using Clip = std::shared_ptr<const engine::AnimationClip>;
 
-    // Root speeds of the locomotion clips, metres per second.
-    static constexpr float WALK_SPEED = 1.5f;
-    static constexpr float RUN_SPEED = 3.2f;
-    static constexpr float SPRINT_SPEED = 4.6f;
+    // Root speeds of the locomotion clips, metres per second. Walk, run and sprint match what the
+    // character controller moves the body at for the "Speed" values they sit at in the
+    // locomotion blend (0.5: 2.5 m/s x 0.5, 1: 3 m/s, 2: 4 m/s), so the planted feet do not slide.
+    static constexpr float WALK_SPEED = 1.3f;
+    static constexpr float RUN_SPEED = 3.0f;
+    static constexpr float SPRINT_SPEED = 4.0f;
     static constexpr float BACK_WALK_SPEED = 1.1f;
     static constexpr float BACK_RUN_SPEED = 2.2f;
     static constexpr float STRAFE_WALK_SPEED = 1.2f;

@@ -20,7 +20,7 @@ bool operator==(const ScenarioEvent& a, const ScenarioEvent& b) {
            a.value == b.value && a.dx == b.dx && a.dy == b.dy && a.wheel == b.wheel &&
            a.hasPosition == b.hasPosition && a.x == b.x && a.y == b.y && a.touchId == b.touchId &&
            a.phase == b.phase && a.buildIndex == b.buildIndex && a.valueJson == b.valueJson &&
-           a.date == b.date;
+           a.date == b.date && a.width == b.width && a.height == b.height;
 }
 
 const char* ScenarioEvent::KindName(Kind kind) {
@@ -47,6 +47,8 @@ const char* ScenarioEvent::KindName(Kind kind) {
             return "date";
         case Kind::Load:
             return "load";
+        case Kind::Screen:
+            return "screen";
     }
     return "key";
 }
@@ -56,7 +58,9 @@ namespace {
 using Kind = ScenarioEvent::Kind;
 constexpr Kind ALL_KINDS[] = {Kind::Key,   Kind::Axis,    Kind::Button,   Kind::Mouse,
                               Kind::Touch, Kind::Gamepad, Kind::Gamepads, Kind::Set,
-                              Kind::Call,  Kind::Date,    Kind::Load};
+                              Kind::Call,  Kind::Date,    Kind::Load,     Kind::Screen};
+// Largest screen side a scenario may give (pixels).
+constexpr long long MAX_SCREEN_SIDE = 16384;
 constexpr const char* TOUCH_PHASES[] = {"began", "moved", "stationary", "ended", "canceled"};
 
 // Thrown inside the parser only, caught by Parse: carries the JSON path and the reason.
@@ -202,7 +206,7 @@ ScenarioEvent ParseEvent(const json& e, const std::string& path) {
     if (kinds == 0) {
         throw Fault{path,
                     "unknown event kind: it has none of the members key, axis, button, mouse, "
-                    "touch, gamepad, gamepads, set, call, date, load"};
+                    "touch, gamepad, gamepads, set, call, date, load, screen"};
     }
     if (kinds > 1)
         throw Fault{path, "has more than one event kind; use one event per entry"};
@@ -282,6 +286,23 @@ ScenarioEvent ParseEvent(const json& e, const std::string& path) {
             CheckMembers(e, path, {"t", "load", "comment"});
             ParseSceneRef(body, kindPath, ev.name, ev.buildIndex);
             break;
+        case Kind::Screen: {
+            CheckMembers(e, path, {"t", "screen", "comment"});
+            const auto side = [&](std::size_t i) {
+                const json& v = body[i];
+                if (!v.is_number_integer() || v.get<long long>() < 1 ||
+                    v.get<long long>() > MAX_SCREEN_SIDE)
+                    throw Fault{kindPath + "[" + std::to_string(i) + "]",
+                                "must be a whole number of pixels in [1, " +
+                                    std::to_string(MAX_SCREEN_SIDE) + "], not " + Shown(v)};
+                return static_cast<int>(v.get<long long>());
+            };
+            if (!body.is_array() || body.size() != 2)
+                throw Fault{kindPath, "must be [width, height] in pixels, not " + Shown(body)};
+            ev.width = side(0);
+            ev.height = side(1);
+            break;
+        }
     }
     return ev;
 }
@@ -471,6 +492,9 @@ std::string ScenarioFile::ToJson() const {
                     out += std::to_string(e.buildIndex);
                 else
                     sj::AppendString(out, e.name);
+                break;
+            case Kind::Screen:
+                out += "[" + std::to_string(e.width) + ", " + std::to_string(e.height) + "]";
                 break;
         }
         out += "}";

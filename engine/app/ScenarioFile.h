@@ -22,6 +22,7 @@ struct ScenarioEvent {
         Call,      // registered method `name` ("Path:Type.Method") with the `valueJson` array
         Date,      // the local calendar date becomes `date`
         Load,      // load scene `name` (a name or a file), or the build index `buildIndex`
+        Screen,    // the screen the game draws into becomes `width` x `height` pixels
     };
     double t = 0.0;  // seconds from the start of the run
     Kind kind = Kind::Key;
@@ -36,6 +37,7 @@ struct ScenarioEvent {
     int buildIndex = -1;    // load by build index when >= 0
     std::string valueJson;  // set: the value; call: the arguments array ("[]" when none)
     engine::Date date;
+    int width = 0, height = 0;  // screen: pixels, 1..16384
     // Where the event sits in its file ("events[3]"), for messages. Not compared.
     std::string where;
 

@@ -1,5 +1,6 @@
 #include "engine/app/ScenarioRecorder.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/input/InputEvent.h"
@@ -98,6 +99,25 @@ void ScenarioRecorder::AddFrame(std::uint64_t frameIndex, std::span<const InputE
 void ScenarioRecorder::Add(const InputRecording& recording) {
     for (const InputRecording::Frame& frame : recording.Frames())
         AddFrame(frame.index, frame.events);
+}
+
+void ScenarioRecorder::AddScreen(std::uint64_t frameIndex, int width, int height) {
+    ScenarioEvent e;
+    e.kind = ScenarioEvent::Kind::Screen;
+    e.t = static_cast<double>(frameIndex) * static_cast<double>(scenario_.frameDelta);
+    e.width = width;
+    e.height = height;
+    auto& events = scenario_.events;
+    const auto at = std::upper_bound(events.begin(), events.end(), e.t,
+                                     [](double t, const ScenarioEvent& x) { return t < x.t; });
+    events.insert(at, std::move(e));
+    CoverFrames(frameIndex + 1);
+}
+
+void ScenarioRecorder::CoverFrames(std::uint64_t frameCount) {
+    const double end = static_cast<double>(frameCount) * static_cast<double>(scenario_.frameDelta);
+    if (scenario_.duration < end)
+        scenario_.duration = end;
 }
 
 bool ScenarioRecorder::Save(const std::string& path, std::string& error) const {

@@ -22,6 +22,12 @@ public:
     void AddFrame(std::uint64_t frameIndex, std::span<const InputEvent> events);
     // Every frame of a recording.
     void Add(const InputRecording& recording);
+    // Frame `frameIndex` saw a screen of `width` x `height` pixels (the first frame, and after a
+    // resize): a `screen` entry, placed after the entries of earlier or equal times.
+    void AddScreen(std::uint64_t frameIndex, int width, int height);
+    // The session ran `frameCount` frames, the last ones perhaps without input: the duration
+    // covers them all, so that the scenario runs exactly that many frames.
+    void CoverFrames(std::uint64_t frameCount);
     // The scenario so far; its duration covers at least every recorded frame.
     const ScenarioFile& Scenario() const { return scenario_; }
     // Writes the scenario file; false with `error` when it cannot be written.

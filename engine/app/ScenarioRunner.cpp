@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "engine/app/ScenarioJson.h"
@@ -11,6 +12,7 @@
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/render/Screen.h"
 #include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
@@ -248,6 +250,9 @@ public:
             case Kind::Date:
                 Time::SetToday(e.date);
                 return true;
+            case Kind::Screen:
+                Screen::SetSize(e.width, e.height);
+                return true;
             case Kind::Load: {
                 lastError_.clear();
                 const bool ok = e.buildIndex >= 0 ? world_->Scenes().LoadSceneNow(e.buildIndex)
@@ -439,10 +444,15 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
         [&run](LogLevel level, std::string_view text) { run.OnLog(level, text); });
     std::unique_ptr<KeyValueStore> previousStore = KeyValueStore::SetInstance(OpenStore(scenario));
     Random::Global().InitState(scenario.seed);
+    // A `screen` event changes the process-wide screen size; the run leaves it as it found it.
+    const int screenWidth = Screen::Width(), screenHeight = Screen::Height();
 
     double endTime = 0.0;
     {
-        World world;
+        std::optional<World> fresh;
+        if (!host_.world)
+            fresh.emplace();
+        World& world = host_.world ? *host_.world : *fresh;
         Time::SetToday(scenario.date);
         if (scenario.fixedDelta > 0.0f)
             Time::SetFixedDeltaTime(scenario.fixedDelta);
@@ -467,7 +477,12 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                         ok = run.Apply(scenario.events[next++], input.get());
                     if (!ok)
                         break;
-                    world.Step(scenario.frameDelta);
+                    if (host_.world) {
+                        if (!host_.step(scenario.frameDelta))
+                            break;  // the host stopped (its window was closed)
+                    } else {
+                        world.Step(scenario.frameDelta);
+                    }
                     result.frames += 1;
                     const double now = Time::RealTime();
                     if (scenario.every <= 0.0) {
@@ -478,7 +493,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                             ++samples;
                     }
                 }
-                if (ok)
+                // A run its host cut short may end before a probe's object appeared.
+                if (ok && result.frames == frames)
                     run.Finish();
             }
             endTime = Time::RealTime();
@@ -486,6 +502,7 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
     }
     KeyValueStore::SetInstance(std::move(previousStore));
     DebugLog::SetSink(std::move(previousSink));
+    Screen::SetSize(screenWidth, screenHeight);
 
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -47,11 +47,22 @@ public:
         friend bool operator==(const Result&, const Result&) = default;
     };
 
+    // A world that someone else owns and drives, such as a window's (`tarnwick replay`): the run
+    // uses `world` instead of a fresh one, and `step` runs one frame of exactly `frameDelta`
+    // seconds in it (window events, the world's frame, drawing). `step` returning false (the
+    // window was closed) ends the run early: the summary follows, with no fault. A host world
+    // serves one run; the setup, when set, is applied to it as to a fresh world.
+    struct Host {
+        World* world = nullptr;
+        std::function<bool(float frameDelta)> step;
+    };
+
     explicit ScenarioRunner(const TypeRegistry& registry);
     ~ScenarioRunner();
 
     void SetWorldSetup(WorldSetup setup) { setup_ = std::move(setup); }
     void SetInputFactory(InputFactory factory) { inputFactory_ = std::move(factory); }
+    void SetHost(Host host) { host_ = std::move(host); }
 
     // Needs no World to exist yet (it makes its own and destroys it before returning).
     Result Run(const ScenarioFile& scenario, std::ostream& out, std::ostream& err);
@@ -65,6 +76,7 @@ private:
     const TypeRegistry& registry_;
     WorldSetup setup_;
     InputFactory inputFactory_;
+    Host host_;
 };
 
 }  // namespace engine

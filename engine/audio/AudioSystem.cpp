@@ -20,18 +20,25 @@ namespace {
 AudioSystem* g_current = nullptr;
 }
 
-AudioSystem::AudioSystem(AudioOutput output) {
+AudioSystem::AudioSystem(AudioOutput output, const std::string& deviceName) {
     switch (output) {
         case AudioOutput::Device:
-            backend_ = OpenAlBackend::OpenDevice();
+            backend_ = OpenAlBackend::OpenDevice(deviceName);
             if (backend_ == nullptr) {
-                DebugLog::Warning("Audio: no sound device could be opened; the game runs silently");
+                DebugLog::Warning(deviceName.empty()
+                                      ? std::string("Audio: no sound device could be opened; the "
+                                                    "game runs silently")
+                                      : "Audio: the sound device \"" + deviceName +
+                                            "\" could not be opened; the game runs silently");
                 backend_ = std::make_unique<SilentBackend>();
                 fellBack_ = true;
             }
             break;
-        case AudioOutput::Capture: {
-            auto capture = std::make_unique<CaptureBackend>();
+        case AudioOutput::Capture:
+        case AudioOutput::Record: {
+            auto capture = std::make_unique<CaptureBackend>(CaptureBackend::DEFAULT_SAMPLE_RATE,
+                                                            CaptureBackend::DEFAULT_RENDER_SECONDS,
+                                                            output == AudioOutput::Capture);
             capture_ = capture.get();
             backend_ = std::move(capture);
             break;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -15,6 +16,7 @@ class CaptureBackend;
 enum class AudioOutput {
     Device,   // the default sound device; silent, with one warning, when none opens
     Capture,  // CaptureBackend: records and renders through the loopback device (tests)
+    Record,   // CaptureBackend without rendering: records what was played (scenario runs)
     Silent,   // SilentBackend: nothing is heard, clocks still run (headless runs, scenarios)
 };
 
@@ -23,7 +25,9 @@ enum class AudioOutput {
 // most recently created live system.
 class AudioSystem final : public WorldSystem {
 public:
-    explicit AudioSystem(AudioOutput output = AudioOutput::Device);
+    // `deviceName` picks a sound device for AudioOutput::Device (empty: the default device).
+    explicit AudioSystem(AudioOutput output = AudioOutput::Device,
+                         const std::string& deviceName = {});
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;

@@ -8,8 +8,9 @@
 
 namespace engine {
 
-CaptureBackend::CaptureBackend(int sampleRate, float maxRenderSeconds)
-    : loopback_(OpenAlBackend::OpenLoopback(sampleRate)), sampleRate_(sampleRate) {
+CaptureBackend::CaptureBackend(int sampleRate, float maxRenderSeconds, bool render)
+    : loopback_(render ? OpenAlBackend::OpenLoopback(sampleRate) : nullptr),
+      sampleRate_(sampleRate) {
     if (loopback_ != nullptr) {
         inner_ = loopback_.get();
         sampleRate_ = loopback_->SampleRate();

@@ -17,8 +17,14 @@ class SilentBackend;
 // the loopback device it still records, on silent voices.
 class CaptureBackend final : public AudioBackend {
 public:
-    // `maxRenderSeconds` bounds the kept render; later audio is mixed but not kept.
-    explicit CaptureBackend(int sampleRate = 48000, float maxRenderSeconds = 30.0f);
+    static constexpr int DEFAULT_SAMPLE_RATE = 48000;  // Hz
+    static constexpr float DEFAULT_RENDER_SECONDS = 30.0f;
+
+    // `maxRenderSeconds` bounds the kept render; later audio is mixed but not kept. Without
+    // `render` nothing is mixed at all: the voices are silent, their clocks still run, and every
+    // event is written down as before (long scenario runs that only ask what was played).
+    explicit CaptureBackend(int sampleRate = DEFAULT_SAMPLE_RATE,
+                            float maxRenderSeconds = DEFAULT_RENDER_SECONDS, bool render = true);
     ~CaptureBackend() override;
 
     VoiceId Play(const AudioClipRef& clip, const VoiceParams& params,

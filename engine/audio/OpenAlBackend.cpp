@@ -28,6 +28,8 @@ void ToAl(const Vector3& v, ALfloat out[3]) {
 constexpr float MIN_AL_PITCH = 0.0001f;
 // OpenAL Soft's default number of mono sources.
 constexpr std::size_t MAX_SOURCES = 255;
+// Sources kept bound to their last clip: more than the game has clips, well below MAX_SOURCES.
+constexpr std::size_t BOUND_SOURCES = 96;
 
 }  // namespace
 
@@ -46,12 +48,20 @@ struct OpenAlBackend::Impl {
     struct Voice {
         VoiceId id = 0;
         ALuint source = 0;
+        ALuint buffer = 0;
         AudioClipRef clip;  // keeps the clip (and so its buffer) alive while it sounds
         bool paused = false;
     };
     std::vector<Buffer> buffers;
     std::vector<Voice> voices;
-    std::vector<ALuint> freeSources;
+    // Stopped sources keep their buffer bound: handing one out again for the same clip needs no
+    // new binding (OpenAL Soft allocates a buffer-queue entry on every AL_BUFFER change, and
+    // footsteps replay the same few clips all the time).
+    struct FreeSource {
+        ALuint source = 0;
+        ALuint buffer = 0;
+    };
+    std::vector<FreeSource> freeSources;
     std::size_t sourceCount = 0;
     VoiceId nextId = 1;
     std::vector<short> conversion;
@@ -62,8 +72,8 @@ struct OpenAlBackend::Impl {
             alSourceStop(v.source);
             alDeleteSources(1, &v.source);
         }
-        for (ALuint s : freeSources)
-            alDeleteSources(1, &s);
+        for (const FreeSource& f : freeSources)
+            alDeleteSources(1, &f.source);
         for (const Buffer& b : buffers)
             alDeleteBuffers(1, &b.buffer);
         if (g_currentContext == context) {
@@ -100,8 +110,7 @@ struct OpenAlBackend::Impl {
     void Release(std::size_t index) {
         Voice& v = voices[index];
         alSourceStop(v.source);
-        alSourcei(v.source, AL_BUFFER, 0);
-        freeSources.push_back(v.source);
+        freeSources.push_back(FreeSource{v.source, v.buffer});
         voices.erase(voices.begin() + static_cast<long>(index));
     }
 
@@ -118,10 +127,17 @@ struct OpenAlBackend::Impl {
             if (b.clipId == clip->Id())
                 return b.buffer;
         }
-        // Buffers of clips that no longer exist go before a new one comes.
-        std::erase_if(buffers, [](const Buffer& b) {
+        // Buffers of clips that no longer exist go before a new one comes. No voice plays them
+        // (a voice holds its clip), but stopped sources may still have them bound.
+        std::erase_if(buffers, [&](const Buffer& b) {
             if (!b.clip.expired())
                 return false;
+            for (FreeSource& f : freeSources) {
+                if (f.buffer == b.buffer) {
+                    alSourcei(f.source, AL_BUFFER, 0);
+                    f.buffer = 0;
+                }
+            }
             alDeleteBuffers(1, &b.buffer);
             return true;
         });
@@ -148,13 +164,26 @@ struct OpenAlBackend::Impl {
         return buffer;
     }
 
-    ALuint TakeSource() {
-        if (freeSources.empty())
-            Reap();
-        if (!freeSources.empty()) {
-            const ALuint s = freeSources.back();
+    // A source with `buffer` bound and ready to play (after Reap); 0 when every voice is busy.
+    ALuint TakeSource(ALuint buffer) {
+        std::size_t pick = freeSources.size();
+        for (std::size_t i = 0; i < freeSources.size(); ++i) {
+            if (freeSources[i].buffer == buffer) {
+                pick = i;
+                break;
+            }
+        }
+        // No free source has this clip: a new one while the pool is small, so that every clip in
+        // use keeps a source of its own; past that, a free one is bound anew.
+        if (pick == freeSources.size() && !freeSources.empty() && sourceCount >= BOUND_SOURCES)
+            pick = freeSources.size() - 1;
+        if (pick < freeSources.size()) {
+            const FreeSource f = freeSources[pick];
+            freeSources[pick] = freeSources.back();
             freeSources.pop_back();
-            return s;
+            if (f.buffer != buffer)
+                alSourcei(f.source, AL_BUFFER, static_cast<ALint>(buffer));
+            return f.source;
         }
         if (sourceCount >= MAX_SOURCES)
             return 0;
@@ -164,6 +193,7 @@ struct OpenAlBackend::Impl {
         if (alGetError() != AL_NO_ERROR)
             return 0;
         ++sourceCount;
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
         return s;
     }
 
@@ -189,9 +219,9 @@ struct OpenAlBackend::Impl {
 OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OpenAlBackend::~OpenAlBackend() = default;
 
-std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice() {
+std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& deviceName) {
     auto impl = std::make_unique<Impl>();
-    impl->device = alcOpenDevice(nullptr);
+    impl->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (impl->device == nullptr)
         return nullptr;
     impl->context = alcCreateContext(impl->device, nullptr);
@@ -245,13 +275,13 @@ VoiceId OpenAlBackend::Play(const AudioClipRef& clip, const VoiceParams& params,
     if (clip == nullptr || clip->SampleFrames() == 0)
         return 0;
     impl_->MakeCurrent();
+    impl_->Reap();  // finished voices let go of their clips and sources first
     const ALuint buffer = impl_->BufferFor(clip);
     if (buffer == 0)
         return 0;
-    const ALuint source = impl_->TakeSource();
+    const ALuint source = impl_->TakeSource(buffer);
     if (source == 0)
         return 0;  // every voice is busy: this sound is dropped
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     Impl::Apply(source, params);
     alSourcePlay(source);
     Impl::Voice v;
@@ -259,6 +289,7 @@ VoiceId OpenAlBackend::Play(const AudioClipRef& clip, const VoiceParams& params,
     if (impl_->nextId == 0)
         impl_->nextId = 1;
     v.source = source;
+    v.buffer = buffer;
     v.clip = clip;
     impl_->voices.push_back(std::move(v));
     return impl_->voices.back().id;

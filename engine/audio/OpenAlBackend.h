@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -10,8 +11,9 @@ namespace engine {
 // (stereo float samples) when asked to, with no sound card at all.
 class OpenAlBackend final : public AudioBackend {
 public:
-    // Null when no device can be opened.
-    static std::unique_ptr<OpenAlBackend> OpenDevice();
+    // The sound device named `deviceName` (as OpenAL lists it), or the default device for an empty
+    // name. Null when it cannot be opened.
+    static std::unique_ptr<OpenAlBackend> OpenDevice(const std::string& deviceName = {});
     // Null when the loopback extension is missing. `sampleRate` in Hz.
     static std::unique_ptr<OpenAlBackend> OpenLoopback(int sampleRate = 48000);
     ~OpenAlBackend() override;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/DebugLog.h"
+#include "engine/input/InputJson.h"
 
 namespace engine {
 namespace {
@@ -102,19 +103,21 @@ public:
     bool Read(const json& j, InputAxisSettings& a) {
         if (!j.is_object()) {
             DebugLog::Error(std::string(origin_) + ": " + path_ + ": expected an object, got " +
-                            j.dump());
+                            ShownValue(j));
             return false;
         }
         bool ok = true;
-        if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-            ok = Fail("name", "every entry needs a non-empty text name") && ok;
+        if (!j.contains("name"))
+            ok = Fail("name", "every entry needs a name") && ok;
+        else if (!j["name"].is_string() || j["name"].get<std::string>().empty())
+            ok = Fail("name", "expected a non-empty text, got " + ShownValue(j["name"])) && ok;
         for (const auto& [field, value] : j.items()) {
             if (field == "name") {
                 if (value.is_string())
                     a.name = value.get<std::string>();
             } else if (field == "type") {
                 if (!value.is_string() || !ParseType(value.get<std::string>(), a.type))
-                    ok = Fail(field, "unknown type " + value.dump() +
+                    ok = Fail(field, "unknown type " + ShownValue(value) +
                                          " (keys, mouseX, mouseY, wheel, gamepad)") &&
                          ok;
             } else if (field == "positive" || field == "negative" || field == "altPositive" ||
@@ -124,38 +127,45 @@ public:
                                : field == "altPositive" ? a.altPositiveKey
                                                         : a.altNegativeKey;
                 if (!value.is_string()) {
-                    ok = Fail(field, "expected a key name, got " + value.dump()) && ok;
+                    ok = Fail(field, "expected a key name, got " + ShownValue(value)) && ok;
                 } else if (auto k = ParseKeyCode(value.get<std::string>())) {
                     key = *k;
                 } else {
-                    ok = Fail(field, "unknown key " + value.dump()) && ok;
+                    ok = Fail(field, "unknown key " + ShownValue(value)) && ok;
                 }
             } else if (field == "gamepadAxis") {
                 if (!value.is_string()) {
-                    ok = Fail(field, "expected an axis name, got " + value.dump()) && ok;
+                    ok = Fail(field, "expected an axis name, got " + ShownValue(value)) && ok;
                 } else if (auto ax = ParseGamepadAxis(value.get<std::string>())) {
                     a.gamepadAxis = *ax;
                 } else {
-                    ok = Fail(field, "unknown gamepad axis " + value.dump()) && ok;
+                    ok = Fail(field, "unknown gamepad axis " + ShownValue(value) +
+                                         " (LeftX, LeftY, RightX, RightY, LeftTrigger, "
+                                         "RightTrigger)") &&
+                         ok;
                 }
             } else if (field == "gravity" || field == "sensitivity" || field == "deadZone") {
                 float& f = field == "gravity"       ? a.gravity
                            : field == "sensitivity" ? a.sensitivity
                                                     : a.deadZone;
                 if (!value.is_number() || !std::isfinite(value.get<double>())) {
-                    ok = Fail(field, "expected a number, got " + value.dump()) && ok;
+                    ok = Fail(field, "expected a number, got " + ShownValue(value)) && ok;
                 } else if (field != "sensitivity" && value.get<double>() < 0.0) {
-                    ok = Fail(field, "must not be negative, got " + value.dump()) && ok;
+                    ok = Fail(field, "must not be negative, got " + ShownValue(value)) && ok;
                 } else {
                     f = value.get<float>();
                 }
             } else if (field == "snap" || field == "invert") {
                 if (!value.is_boolean())
-                    ok = Fail(field, "expected true or false, got " + value.dump()) && ok;
+                    ok = Fail(field, "expected true or false, got " + ShownValue(value)) && ok;
                 else
                     (field == "snap" ? a.snap : a.invert) = value.get<bool>();
             } else {
-                ok = Fail(field, "unknown field") && ok;
+                ok = Fail(field, "unknown field (with " + ShownValue(value) +
+                                     "); the fields are name, type, positive, negative, "
+                                     "altPositive, altNegative, gamepadAxis, gravity, "
+                                     "sensitivity, deadZone, snap, invert") &&
+                     ok;
             }
         }
         return ok;
@@ -221,21 +231,26 @@ bool InputConfig::LoadOverrides(const std::string& path) {
 }
 
 bool InputConfig::LoadOverridesFromText(std::string_view text, std::string_view origin) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        DebugLog::Error(std::string(origin) +
-                        ": not valid JSON; the input configuration keeps its current bindings");
+    json root;
+    std::string error;
+    if (!ParseInputJson(text, root, error)) {
+        DebugLog::Error(std::string(origin) + ": " + error +
+                        "; the input configuration keeps its current bindings");
         return false;
     }
     if (!root.is_object() || !root.contains("axes") || !root["axes"].is_array()) {
-        DebugLog::Error(std::string(origin) +
-                        ": /axes: expected an array of axis entries; nothing changed");
+        const std::string found = !root.is_object()       ? ", got " + ShownValue(root)
+                                  : root.contains("axes") ? ", got " + ShownValue(root["axes"])
+                                                          : " (the file has none)";
+        DebugLog::Error(std::string(origin) + ": /axes: expected an array of axis entries" + found +
+                        "; nothing changed");
         return false;
     }
     bool ok = true;
     for (const auto& [field, value] : root.items()) {
         if (field != "axes") {
-            DebugLog::Error(std::string(origin) + ": /" + field + ": unknown field, ignored");
+            DebugLog::Error(std::string(origin) + ": /" + field + ": unknown field (with " +
+                            ShownValue(value) + "), ignored; the file has only \"axes\"");
             ok = false;
         }
     }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/DebugLog.h"
+#include "engine/input/InputJson.h"
 
 namespace engine {
 namespace {
@@ -49,7 +50,7 @@ bool Number(const json& obj, const char* field, float& out, std::string& error, 
     }
     const json& v = obj[field];
     if (!v.is_number() || !std::isfinite(v.get<double>())) {
-        error = std::string(field) + ": expected a number, got " + v.dump();
+        error = std::string(field) + ": expected a number, got " + ShownValue(v);
         return false;
     }
     out = v.get<float>();
@@ -82,7 +83,7 @@ bool ParsePhase(const std::string& text, TouchPhase& out) {
 
 bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& error) {
     if (!j.is_object()) {
-        error = "expected an object, got " + j.dump();
+        error = "expected an object, got " + ShownValue(j);
         return false;
     }
     if (j.contains("key")) {
@@ -90,7 +91,7 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
         std::optional<KeyCode> key =
             k.is_string() ? ParseKeyCode(k.get<std::string>()) : std::nullopt;
         if (!key || *key == KeyCode::None) {
-            error = "key: unknown key " + k.dump();
+            error = "key: unknown key " + ShownValue(k);
             return false;
         }
         bool down = false;
@@ -101,7 +102,7 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
     }
     if (j.contains("axis")) {
         if (!j["axis"].is_string()) {
-            error = "axis: expected a name, got " + j["axis"].dump();
+            error = "axis: expected a name, got " + ShownValue(j["axis"]);
             return false;
         }
         float value = 0.0f;
@@ -112,7 +113,7 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
     }
     if (j.contains("button")) {
         if (!j["button"].is_string()) {
-            error = "button: expected a name, got " + j["button"].dump();
+            error = "button: expected a name, got " + ShownValue(j["button"]);
             return false;
         }
         bool down = false;
@@ -124,7 +125,7 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
     if (j.contains("mouse")) {
         const json& m = j["mouse"];
         if (!m.is_object()) {
-            error = "mouse: expected an object, got " + m.dump();
+            error = "mouse: expected an object, got " + ShownValue(m);
             return false;
         }
         float dx = 0, dy = 0, wheel = 0, wheelX = 0;
@@ -144,7 +145,7 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
         const json& p = j["pointer"];
         float x = 0, y = 0;
         if (!p.is_object() || !Number(p, "x", x, error, true) || !Number(p, "y", y, error, true)) {
-            error = "pointer: expected {\"x\": number, \"y\": number}, got " + p.dump();
+            error = "pointer: expected {\"x\": number, \"y\": number}, got " + ShownValue(p);
             return false;
         }
         out.push_back(InputEvent::MouseAt(x, y));
@@ -153,19 +154,19 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
     if (j.contains("touch")) {
         const json& t = j["touch"];
         if (!t.is_object()) {
-            error = "touch: expected an object, got " + t.dump();
+            error = "touch: expected an object, got " + ShownValue(t);
             return false;
         }
         TouchPhase phase = TouchPhase::Began;
         if (!t.contains("phase") || !t["phase"].is_string() ||
             !ParsePhase(t["phase"].get<std::string>(), phase)) {
             error = "touch/phase: expected began, moved, stationary, ended or cancelled, got " +
-                    (t.contains("phase") ? t["phase"].dump() : std::string("nothing"));
+                    (t.contains("phase") ? ShownValue(t["phase"]) : std::string("nothing"));
             return false;
         }
         if (!t.contains("id") || !t["id"].is_number_integer() || t["id"].get<int>() < 0) {
             error = "touch/id: expected a whole number >= 0, got " +
-                    (t.contains("id") ? t["id"].dump() : std::string("nothing"));
+                    (t.contains("id") ? ShownValue(t["id"]) : std::string("nothing"));
             return false;
         }
         float x = 0, y = 0;
@@ -181,7 +182,7 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
         std::optional<GamepadAxis> axis =
             a.is_string() ? ParseGamepadAxis(a.get<std::string>()) : std::nullopt;
         if (!axis) {
-            error = "gamepadAxis: unknown axis " + a.dump();
+            error = "gamepadAxis: unknown axis " + ShownValue(a);
             return false;
         }
         float value = 0.0f;
@@ -193,13 +194,13 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
     if (j.contains("gamepads")) {
         const json& g = j["gamepads"];
         if (!g.is_number_integer() || g.get<int>() < 0) {
-            error = "gamepads: expected a whole number >= 0, got " + g.dump();
+            error = "gamepads: expected a whole number >= 0, got " + ShownValue(g);
             return false;
         }
         out.push_back(InputEvent::PadsConnected(g.get<int>()));
         return true;
     }
-    error = "not an input event: " + j.dump();
+    error = "not an input event: " + ShownValue(j);
     return false;
 }
 
@@ -221,11 +222,9 @@ std::string InputRecording::EventToJson(const InputEvent& event) {
 
 bool InputRecording::EventsFromJson(std::string_view text, std::vector<InputEvent>& out,
                                     std::string& error) {
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    json j;
+    if (!ParseInputJson(text, j, error))
         return false;
-    }
     return FromJsonObject(j, out, error);
 }
 
@@ -242,14 +241,14 @@ std::string InputRecording::ToJson() const {
 
 bool InputRecording::FromJson(std::string_view text, std::string_view origin) {
     frames_.clear();
-    const json root = json::parse(text, nullptr, false);
     auto fail = [&](const std::string& path, const std::string& reason) {
-        DebugLog::Error(std::string(origin) + ": " + path + ": " + reason);
+        DebugLog::Error(std::string(origin) + ": " + path + (path.empty() ? "" : ": ") + reason);
         frames_.clear();
         return false;
     };
-    if (root.is_discarded())
-        return fail("", "not valid JSON");
+    json root;
+    if (std::string error; !ParseInputJson(text, root, error))
+        return fail("", error);
     if (!root.is_object() || !root.contains("frames") || !root["frames"].is_array())
         return fail("/frames", "expected an array of frames");
     const json& frames = root["frames"];
@@ -263,7 +262,7 @@ bool InputRecording::FromJson(std::string_view text, std::string_view origin) {
         Frame frame;
         frame.index = f["frame"].get<std::uint64_t>();
         if (!frames_.empty() && frame.index <= frames_.back().index)
-            return fail(path + "/frame", "frame numbers must grow, got " + f["frame"].dump());
+            return fail(path + "/frame", "frame numbers must grow, got " + ShownValue(f["frame"]));
         const json& events = f["events"];
         for (std::size_t k = 0; k < events.size(); ++k) {
             std::string error;

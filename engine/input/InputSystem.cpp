@@ -239,14 +239,19 @@ InputSystem::TouchSlot* InputSystem::FindTouch(int sourceId, bool fromMouse) {
     return nullptr;
 }
 
-int InputSystem::FreeFingerId() const {
-    for (int id = 0;; ++id) {
-        bool used = false;
-        for (const TouchSlot& s : slots_)
-            used = used || s.touch.fingerId == id;
-        if (!used)
-            return id;
+bool InputSystem::FingerIdInUse(int fingerId) const {
+    for (const TouchSlot& s : slots_) {
+        if (s.touch.fingerId == fingerId)
+            return true;
     }
+    return false;
+}
+
+int InputSystem::FreeFingerId() const {
+    int id = 0;
+    while (FingerIdInUse(id))
+        ++id;
+    return id;
 }
 
 void InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fromMouse) {
@@ -260,7 +265,9 @@ void InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fr
             TouchSlot s;
             s.sourceId = id;
             s.fromMouse = fromMouse;
-            s.touch.fingerId = fromMouse ? FreeFingerId() : id;
+            // A finger keeps the id its source gave unless the mouse's touch holds it already
+            // (both options on, with a touch screen and a mouse): ids stay unique per frame.
+            s.touch.fingerId = fromMouse || FingerIdInUse(id) ? FreeFingerId() : id;
             s.touch.position = position;
             s.touch.phase = TouchPhase::Began;
             s.lastPosition = position;

@@ -144,6 +144,7 @@ private:
     void Apply(const InputEvent& event);
     void ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fromMouse);
     TouchSlot* FindTouch(int sourceId, bool fromMouse);
+    bool FingerIdInUse(int fingerId) const;
     int FreeFingerId() const;
     void BeginTouches();
     void MouseAsTouch();

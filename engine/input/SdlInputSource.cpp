@@ -332,6 +332,9 @@ SdlInputSource::SdlInputSource() : impl_(std::make_unique<Impl>()) {
 }
 
 SdlInputSource::~SdlInputSource() {
+    // After SDL_Quit (the window code may shut SDL down first) the pads are already gone.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+        return;
     for (auto& pad : impl_->pads)
         SDL_GameControllerClose(pad.controller);
     impl_->pads.clear();

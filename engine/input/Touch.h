@@ -17,7 +17,9 @@ const char* TouchPhaseName(TouchPhase phase);
 // One finger on the screen as seen in this frame. Positions are in pixels with the origin at the
 // lower left of the window and y growing upwards.
 struct Touch {
-    // Stable for the life of the touch; the lowest id not in use when the finger lands.
+    // Stable for the life of the touch and unique among this frame's touches: the id its source
+    // gave (the SDL source gives the lowest id free when the finger lands); the mouse's touch, and
+    // a finger whose id is taken, get the lowest id free.
     int fingerId = 0;
     Vector2 position;
     // Movement since the previous frame in pixels; zero in the frame the touch began.

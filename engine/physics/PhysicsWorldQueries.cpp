@@ -238,8 +238,22 @@ bool PhysicsWorld::QueryAccepts(const btCollisionObject* object, std::uint32_t m
     const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
     if (owner == nullptr)
         return false;
-    if (owner->kind == ObjectOwner::Kind::Body)
-        return owner->body != ignoreBody && !owner->body->solids.empty();
+    if (owner->kind == ObjectOwner::Kind::Body) {
+        // A body is worth the narrow phase only when one of its colliders can be hit: a cast
+        // that starts inside a character's own capsule (its ground probes, on another layer)
+        // would otherwise run a penetration solve against it on every query.
+        const BodyState& body = *owner->body;
+        if (&body == ignoreBody || body.solids.empty())
+            return false;
+        // The common case first: the body's own layer (as of the last sync) is wanted. Each hit
+        // is still filtered by its collider's layer.
+        if ((mask >> body.layer) & 1u)
+            return true;
+        for (const ColliderState* c : body.solids)
+            if (ColliderAccepts(*c, mask, hitTriggers))
+                return true;
+        return false;
+    }
     const ColliderState& c = *owner->collider;
     if (ignoreBody != nullptr && c.body == ignoreBody)
         return false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/scenefile/SceneAssets.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/scenefile/internal/JsonFields.h"
 
@@ -31,8 +32,10 @@ bool FieldJson::Read(std::string_view json, const FieldType& type, const TypeReg
     context.settings = scene ? &scene->Settings() : nullptr;
     context.roots = roots;
     context.resolveReferences = true;
-    context.findAsset = [&registry](std::string_view name, std::type_index kind) {
-        return registry.FindGlobalAsset(name, kind);
+    // The scene's own assets first, as its file resolved names.
+    context.findAsset = [&registry, scene](std::string_view name, std::type_index kind) {
+        const AssetValue* own = scene ? SceneAssets::Find(*scene, name, kind) : nullptr;
+        return own ? own : registry.FindGlobalAsset(name, kind);
     };
     json_fields::Fault fault;
     if (!json_fields::Read(parsed, type, current, context, out, fault)) {

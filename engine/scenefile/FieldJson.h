@@ -18,9 +18,10 @@ public:
     static std::string Write(const FieldValue& value, const FieldType& type,
                              const TypeRegistry& registry);
     // Parses `json` as a value of `type`. References resolve against the roots of `scene`
-    // (none when null), layer names through its settings, asset names through the registry's
-    // global assets. A record starts from `current` (when given), so that only the fields
-    // named change. False with `error` set on malformed text or a value that does not fit.
+    // (none when null), layer names through its settings, asset names through the assets its
+    // files declared (SceneAssets), then the registry's global assets. A record starts from
+    // `current` (when given), so that only the fields named change. False with `error` set on
+    // malformed text or a value that does not fit.
     static bool Read(std::string_view json, const FieldType& type, const TypeRegistry& registry,
                      const Scene* scene, FieldValue& out, std::string& error,
                      const FieldValue* current = nullptr);

@@ -9,6 +9,8 @@
 #include "engine/core/SceneSettings.h"
 #include "engine/scenefile/CallbackList.h"
 #include "engine/scenefile/ObjectPath.h"
+#include "engine/scenefile/SceneAssets.h"
+#include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 
 namespace engine::json_fields {
@@ -148,7 +150,7 @@ bool ReadKey(const Json& json, Keyframe& key, Fault& fault) {
                             : name == "outTangent" ? &key.outTangent
                                                    : nullptr;
             if (!target) {
-                fault = {"/" + name, "unknown key field \"" + name + "\""};
+                fault = {"/" + PointerToken(name), "unknown key field \"" + name + "\""};
                 return false;
             }
             if (!ReadFloat(value, *target, fault)) {
@@ -295,12 +297,12 @@ bool ReadRecord(const Json& json, const FieldType& type, const FieldValue* curre
         while (index < info->fields.size() && info->fields[index].name != name)
             ++index;
         if (index == info->fields.size()) {
-            fault = {"/" + name, "unknown field \"" + name + "\" of " + info->name};
+            fault = {"/" + PointerToken(name), "unknown field \"" + name + "\" of " + info->name};
             return false;
         }
         FieldValue v;
         if (!Read(value, info->fields[index].type, &record.fields[index], context, v, fault)) {
-            fault.path = "/" + name + fault.path;
+            fault.path = "/" + PointerToken(name) + fault.path;
             return false;
         }
         record.fields[index] = std::move(v);
@@ -333,7 +335,8 @@ bool ReadCallbacks(const Json& json, const ReadContext& context, FieldValue& out
         for (const auto& [key, value] : item.items()) {
             (void)value;
             if (key != "target" && key != "method" && key != "arg") {
-                fault = {at + "/" + key, "unknown callback entry field \"" + key + "\""};
+                fault = {at + "/" + PointerToken(key),
+                         "unknown callback entry field \"" + key + "\""};
                 return false;
             }
         }
@@ -383,7 +386,39 @@ bool ReadCallbacks(const Json& json, const ReadContext& context, FieldValue& out
     return true;
 }
 
+// The path of what an entry calls as it is now (a copy made from a template, or an object
+// renamed since, is written with its own path), keeping the type as the file wrote it.
+std::string CurrentTarget(const CallbackList::Entry& entry) {
+    const Object* bound = entry.boundTarget.Get();
+    const SceneObject* object = dynamic_cast<const SceneObject*>(bound);
+    if (const auto* component = dynamic_cast<const Component*>(bound))
+        object = &component->GetSceneObject();
+    if (!object)
+        return entry.target;
+    ObjectPath written;
+    std::string error;
+    std::string text = "@";
+    text.append(object->Path());
+    if (ObjectPath::Parse(entry.target, written, error) && !written.typeName.empty())
+        text.append(":").append(written.typeName);
+    return text;
+}
+
 }  // namespace
+
+std::string PointerToken(std::string_view key) {
+    std::string token;
+    token.reserve(key.size());
+    for (char c : key) {
+        if (c == '~')
+            token += "~0";
+        else if (c == '/')
+            token += "~1";
+        else
+            token += c;
+    }
+    return token;
+}
 
 std::string Describe(const Json& json) {
     // Replacing bad UTF-8 instead of throwing: strings set in code need not be valid text.
@@ -577,7 +612,15 @@ Json Write(const FieldValue& value, const FieldType& type, const TypeRegistry& r
     if (const AssetValue* a = std::get_if<AssetValue>(&d)) {
         if (!a->asset)
             return Json(nullptr);
-        std::string name = a->name.empty() ? registry.GlobalAssetName(a->asset) : a->name;
+        // Held by a component, an asset has lost the name it was found by: the names code
+        // registered, then those of the loaded scenes' files; a template knows its own.
+        std::string name = a->name;
+        if (name.empty())
+            name = registry.GlobalAssetName(a->asset);
+        if (name.empty())
+            name = SceneAssets::NameOf(a->asset);
+        if (name.empty() && a->cppType == typeid(Template))
+            name = static_cast<const Template*>(a->asset.get())->Name();
         return name.empty() ? Json("<unnamed asset>") : Json(name);
     }
     if (const AnimationCurve* c = std::get_if<AnimationCurve>(&d)) {
@@ -605,7 +648,7 @@ Json Write(const FieldValue& value, const FieldType& type, const TypeRegistry& r
         Json items = Json::array();
         if (cb->list) {
             for (const CallbackList::Entry& e : cb->list->Entries()) {
-                Json entry = {{"target", e.target}, {"method", e.method}};
+                Json entry = {{"target", CurrentTarget(e)}, {"method", e.method}};
                 if (!e.args.empty() && e.boundMethod && !e.boundMethod->args.empty())
                     entry["arg"] = Write(e.args[0], e.boundMethod->args[0], registry);
                 items.push_back(std::move(entry));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "engine/core/SceneSettings.h"
 #include "engine/core/World.h"
 #include "engine/scenefile/ObjectPath.h"
+#include "engine/scenefile/SceneAssets.h"
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/scenefile/internal/JsonFields.h"
@@ -56,16 +58,7 @@ struct Lookup {
 };
 
 std::string Join(const std::string& path, std::string_view key) {
-    std::string escaped;
-    for (char c : key) {
-        if (c == '~')
-            escaped += "~0";
-        else if (c == '/')
-            escaped += "~1";
-        else
-            escaped += c;
-    }
-    return path + "/" + escaped;
+    return path + "/" + json_fields::PointerToken(key);
 }
 std::string Join(const std::string& path, std::size_t index) {
     return path + "/" + std::to_string(index);
@@ -74,6 +67,14 @@ std::string Join(const std::string& path, std::size_t index) {
 std::string Directory(const std::string& file) {
     std::size_t slash = file.find_last_of('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+// True when two paths name one file (a template file found again through "../").
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    const auto ca = std::filesystem::weakly_canonical(a, ea);
+    const auto cb = std::filesystem::weakly_canonical(b, eb);
+    return ea || eb ? a == b : ca == cb;
 }
 
 // Every fault once, in the order found.
@@ -100,16 +101,83 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
-bool Parse(std::string_view text, Json& out, std::string& error) {
-    try {
-        out = Json::parse(text);
+// Finds the first key written twice in one JSON object while the text is parsed: the parser
+// would keep one of the values silently, and a typo must never pass unseen.
+class DuplicateKeys {
+public:
+    std::string path;  // JSON pointer of the second occurrence; empty when there is none
+    const std::string& Key() const { return key_; }
+
+    bool operator()(int, nlohmann::detail::parse_event_t event, Json& parsed) {
+        using Event = nlohmann::detail::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                NextElement();
+                frames_.push_back({event == Event::object_start, {}, -1});
+                break;
+            case Event::key: {
+                Frame& frame = frames_.back();
+                const std::string& key = parsed.get_ref<const std::string&>();
+                if (path.empty() &&
+                    std::find(frame.keys.begin(), frame.keys.end(), key) != frame.keys.end()) {
+                    for (std::size_t i = 0; i + 1 < frames_.size(); ++i)
+                        path += "/" + Step(frames_[i]);
+                    path += "/" + json_fields::PointerToken(key);
+                    key_ = key;
+                }
+                frame.keys.push_back(key);
+                break;
+            }
+            case Event::value:
+                NextElement();
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                frames_.pop_back();
+                break;
+        }
         return true;
-    } catch (const Json::parse_error& e) {
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::vector<std::string> keys;  // objects: the keys so far, the last one current
+        long index;                     // arrays: the current element
+    };
+    std::vector<Frame> frames_;
+    std::string key_;
+
+    void NextElement() {
+        if (!frames_.empty() && !frames_.back().object)
+            ++frames_.back().index;
+    }
+    static std::string Step(const Frame& frame) {
+        return frame.object ? json_fields::PointerToken(frame.keys.back())
+                            : std::to_string(frame.index);
+    }
+};
+
+// False with `error` (the reason) and `at` (the JSON path of the fault, "/" for a syntax error).
+bool Parse(std::string_view text, Json& out, std::string& error, std::string& at) {
+    at = "/";
+    DuplicateKeys duplicates;
+    try {
+        out = Json::parse(text, std::ref(duplicates));
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers too large for a double ("1e999").
         std::string what = e.what();
         std::size_t start = what.find("] ");
         error = "malformed JSON: " + (start == std::string::npos ? what : what.substr(start + 2));
         return false;
     }
+    if (!duplicates.path.empty()) {
+        at = duplicates.path;
+        error = "malformed JSON: the key \"" + duplicates.Key() + "\" is written twice";
+        return false;
+    }
+    return true;
 }
 
 // One pass of building objects from descriptions: the faults found, and the fields holding
@@ -457,6 +525,15 @@ public:
         return tables;
     }
 
+    // Every asset and template this file and the template files it includes declared, by
+    // name, this file's own first.
+    SceneAssets::Entries Named() const {
+        SceneAssets::Entries named(assets_->entries);
+        named.insert(named.end(), templates_->entries.begin(), templates_->entries.end());
+        named.insert(named.end(), innerNamed_.begin(), innerNamed_.end());
+        return named;
+    }
+
     void Fault(const std::string& path, const std::string& reason) {
         faults.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + reason);
     }
@@ -470,6 +547,10 @@ public:
 
     void Assets(const Json& table, const std::string& path);
     void Templates(const Json& table, const std::string& path);
+    // Declares the template `name` from a template file ({"assets", "templates", "object"}).
+    // False with `error` set ("/json/path: reason" within that file) when the file cannot be
+    // read or is not one; faults inside it are faults of this read, named with that file.
+    bool TemplateFile(const std::string& name, const std::string& file, std::string& error);
     // Builds every description template once into a scratch scene, so that its faults are
     // reported with the file that declares it, and instantiating it later cannot fail.
     void CheckTemplates();
@@ -482,6 +563,10 @@ private:
     std::shared_ptr<AssetTable> templates_;
     std::vector<std::shared_ptr<TemplateSource>> sources_;
     std::vector<std::shared_ptr<const void>> innerTables_;
+    SceneAssets::Entries innerNamed_;
+    const FileRead* includer_ = nullptr;  // the file whose templates include this one
+
+    void Declare(const std::string& name, std::shared_ptr<TemplateSource> source);
 
     bool NameFree(const std::string& name, const std::string& path) {
         if (assets_->Find(name) || templates_->Find(name)) {
@@ -582,9 +667,6 @@ void FileRead::Templates(const Json& table, const std::string& path) {
         const std::string at = Join(path, name);
         if (!NameFree(name, at))
             continue;
-        auto source = std::make_shared<TemplateSource>();
-        source->registry = &registry_;
-        source->settings = settings_;
         if (entry.is_object() && entry.contains("file")) {
             // A template of its own file, relative to this one.
             if (entry.size() != 1 || !entry["file"].is_string()) {
@@ -593,46 +675,75 @@ void FileRead::Templates(const Json& table, const std::string& path) {
                 continue;
             }
             const std::string file = Directory(file_) + entry["file"].get<std::string>();
-            std::string text, error;
-            Json document;
-            if (!ReadFile(file, text, error) || !Parse(text, document, error)) {
+            std::string error;
+            if (!TemplateFile(name, file, error))
                 Fault(Join(at, "file"), file + ": " + error);
-                continue;
-            }
-            if (!document.is_object() || !document.contains("object")) {
-                Fault(Join(at, "file"), file + ": expected {\"object\": {...}}");
-                continue;
-            }
-            FileRead inner(registry_, file, settings_);
-            for (const auto& [key, value] : document.items()) {
-                if (key == "assets")
-                    inner.Assets(value, "/assets");
-                else if (key == "templates")
-                    inner.Templates(value, "/templates");
-                else if (key != "object")
-                    inner.Fault(Join("", key), "unknown template file key \"" + key + "\"");
-            }
-            inner.CheckTemplates();
-            faults.insert(faults.end(), inner.faults.begin(), inner.faults.end());
-            // The inner file's templates stay alive with the scene through its own table.
-            source->file = file;
-            source->path = "/object";
-            source->description = document["object"];
-            source->lookup = inner.MakeLookup();
-            for (auto& table : inner.Tables())
-                innerTables_.push_back(std::move(table));
-        } else {
-            source->file = file_;
-            source->path = at;
-            source->description = entry;
-            source->lookup = MakeLookup();
+            continue;
         }
-        sources_.push_back(source);
-        auto tmpl = std::make_shared<Template>(name, [source](Scene& scene, std::string& error) {
-            return BuildCopy(*source, scene, error, true);
-        });
-        templates_->entries.emplace_back(name, AssetValue{tmpl, typeid(Template), name});
+        auto source = std::make_shared<TemplateSource>();
+        source->registry = &registry_;
+        source->settings = settings_;
+        source->file = file_;
+        source->path = at;
+        source->description = entry;
+        source->lookup = MakeLookup();
+        Declare(name, std::move(source));
     }
+}
+
+bool FileRead::TemplateFile(const std::string& name, const std::string& file, std::string& error) {
+    std::string text, at = "/";
+    Json document;
+    if (!ReadFile(file, text, error) || !Parse(text, document, error, at)) {
+        error = at + ": " + error;
+        return false;
+    }
+    if (!document.is_object() || !document.contains("object")) {
+        error = "/: wrong value type: expected a template file {\"object\": {...}}, got " +
+                json_fields::Describe(document);
+        return false;
+    }
+    for (const FileRead* outer = this; outer; outer = outer->includer_) {
+        if (!outer->file_.empty() && SameFile(outer->file_, file)) {
+            error = "/: the template file includes itself (through \"" + file_ + "\")";
+            return false;
+        }
+    }
+    FileRead inner(registry_, file, settings_);
+    inner.includer_ = this;
+    for (const auto& [key, value] : document.items()) {
+        if (key == "assets")
+            inner.Assets(value, "/assets");
+        else if (key == "templates")
+            inner.Templates(value, "/templates");
+        else if (key != "object")
+            inner.Fault(Join("", key),
+                        "unknown template file key \"" + key + "\" (assets, templates, object)");
+    }
+    inner.CheckTemplates();
+    faults.insert(faults.end(), inner.faults.begin(), inner.faults.end());
+    auto source = std::make_shared<TemplateSource>();
+    source->registry = &registry_;
+    source->settings = settings_;
+    source->file = file;
+    source->path = "/object";
+    source->description = document["object"];
+    source->lookup = inner.MakeLookup();
+    // The inner file's templates stay alive with whoever keeps this file's tables.
+    for (auto& table : inner.Tables())
+        innerTables_.push_back(std::move(table));
+    for (auto& entry : inner.Named())
+        innerNamed_.push_back(std::move(entry));
+    Declare(name, std::move(source));
+    return true;
+}
+
+void FileRead::Declare(const std::string& name, std::shared_ptr<TemplateSource> source) {
+    sources_.push_back(source);
+    auto tmpl = std::make_shared<Template>(name, [source](Scene& scene, std::string& error) {
+        return BuildCopy(*source, scene, error, true);
+    });
+    templates_->entries.emplace_back(name, AssetValue{tmpl, typeid(Template), name});
 }
 
 void FileRead::CheckTemplates() {
@@ -770,8 +881,9 @@ bool SceneLoader::Load(Scene& scene, const std::string& path, std::string& error
 bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& fileName,
                            std::string& error) const {
     Json document;
-    if (!Parse(text, document, error)) {
-        error = fileName + ": /: " + error;
+    std::string at;
+    if (!Parse(text, document, error, at)) {
+        error = fileName + ": " + at + ": " + error;
         return false;
     }
     if (!document.is_object()) {
@@ -821,21 +933,23 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     scene.Settings() = *settings;
     for (auto& table : read.Tables())
         scene.KeepAlive(std::move(table));
+    SceneAssets::Attach(scene, read.Named());
     return true;
 }
 
 std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
                                                     std::string& error) const {
-    std::string name =
-        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string name = path.substr(Directory(path).size());
     if (name.ends_with(".json"))
         name.resize(name.size() - 5);
-    const std::string text = "{\"templates\": {\"" + name + "\": {\"file\": \"" +
-                             path.substr(Directory(path).size()) + "\"}}}";
     auto settings = std::make_shared<SceneSettings>();
-    FileRead read(registry_, Directory(path) + "(template list)", settings);
-    Json document = Json::parse(text);
-    read.Templates(document["templates"], "/templates");
+    // No including file: every fault is one of the template file, and named with it.
+    FileRead read(registry_, "", settings);
+    std::string reason;
+    if (!read.TemplateFile(name, path, reason)) {
+        error = path + ": " + reason;
+        return nullptr;
+    }
     read.CheckTemplates();
     if (!read.faults.empty()) {
         error = JoinFaults(read.faults);
@@ -852,10 +966,10 @@ std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
 
 bool SceneLoader::ReadBuildList(const std::string& path, std::vector<BuildEntry>& out,
                                 std::string& error) {
-    std::string text;
+    std::string text, at = "/";
     Json document;
-    if (!ReadFile(path, text, error) || !Parse(text, document, error)) {
-        error = path + ": /: " + error;
+    if (!ReadFile(path, text, error) || !Parse(text, document, error, at)) {
+        error = path + ": " + at + ": " + error;
         return false;
     }
     if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array()) {

@@ -22,7 +22,7 @@ public:
     static constexpr const char* FILE_NAME = "store.db";
     // Environment variable that overrides the data directory (below --data-dir, above
     // $XDG_DATA_HOME).
-    static constexpr const char* DIRECTORY_VARIABLE = "TARNWICK_STORE_DIR";
+    static constexpr const char* DIRECTORY_VARIABLE = "TARNWICK_DATA_DIR";
 
     // A store that lives and dies with the object (tests, scenarios).
     static std::unique_ptr<KeyValueStore> OpenInMemory();
@@ -32,7 +32,7 @@ public:
     static std::unique_ptr<KeyValueStore> OpenDefault(std::string_view dataDirOption = {});
 
     // Where the store lives: `dataDirOption` (the --data-dir argument) when not empty, else
-    // $TARNWICK_STORE_DIR, else $XDG_DATA_HOME/tarnwick, else $HOME/.local/share/tarnwick, else
+    // $TARNWICK_DATA_DIR, else $XDG_DATA_HOME/tarnwick, else $HOME/.local/share/tarnwick, else
     // ./tarnwick-data when not even HOME is set.
     static std::string DefaultDirectory(std::string_view dataDirOption = {});
     // The value of "--data-dir DIR" or "--data-dir=DIR" among `argv[0..argc)`; empty when absent.

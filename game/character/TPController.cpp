@@ -59,6 +59,9 @@ void TPController::OnCreate() {
         wasColliderCenter = capsule->Center().y;
     }
     CreatePhysicMaterial();
+    // The air-control probe collects every collider ahead; room for more than it meets in
+    // practice, so that the first obstacle met in the air does not allocate mid-game.
+    jumpFwdHits.reserve(JUMP_FWD_HIT_CAPACITY);
 }
 
 void TPController::OnFrame() {
@@ -331,10 +334,15 @@ void TPController::Sliding() {
     if (engine::Physics::Raycast(t.Position(), -t.Up(), hit, 1.0f, groundLayer.value))
         a2 = Vector3::Angle(Vector3::up, hit.normal);
 
+    // Cast normals wobble by about a ten-thousandth of a degree from frame to frame; measured
+    // angles within this slack of a bound count as on it, so that a ramp built at exactly the
+    // limit + 1 (or at 85) degrees does not flicker between sliding and standing.
+    constexpr float ANGLE_SLACK = 0.01f;  // degrees
     const float angle = GroundAngle();
-    const float limit = slopeLimit + 1.0f;
-    if (angle > limit && angle <= 85.0f && a2 <= 85.0f && a2 > limit && groundDistance <= 0.05f &&
-        !StepOffset()) {
+    const float limit = slopeLimit + 1.0f + ANGLE_SLACK;
+    const float steepest = 85.0f + ANGLE_SLACK;
+    if (angle > limit && angle <= steepest && a2 <= steepest && a2 > limit &&
+        groundDistance <= 0.05f && !StepOffset()) {
         isSliding = true;
         isGrounded = false;
         if (engine::RigidBody* body = characterRigidbody.Get()) {

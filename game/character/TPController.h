@@ -319,7 +319,8 @@ private:
     float jumpCounter = 0.0f;
     float colliderHeight = 0.0f;
     float wasColliderCenter = 0.0f;
-    // Reused by the forward probe of air control, so that it allocates only once.
+    // Reused by the forward probe of air control; reserved at creation.
+    static constexpr std::size_t JUMP_FWD_HIT_CAPACITY = 16;
     mutable std::vector<engine::RaycastHit> jumpFwdHits;
 };
 

@@ -25,7 +25,8 @@ constexpr const char* FULL = R"({
     {"t": 2.5, "call": "Player:CharacterHealth.TakeDamage", "args": [30]},
     {"t": 3.0, "date": "2026-12-24"},
     {"t": 4.0, "load": "Menu"},
-    {"t": 5.0, "load": 2, "comment": "by build index"}
+    {"t": 5.0, "load": 2, "comment": "by build index"},
+    {"t": 6.0, "screen": [1920, 1080]}
   ],
   "probes": ["Player.position", "Player:TPController.isGrounded"],
   "every": 0.1
@@ -43,7 +44,7 @@ TEST(ScenarioFileTest, ReadsEveryMemberAndSortsEventsStably) {
     EXPECT_EQ(s.date, (Date{2026, 12, 23}));
     EXPECT_EQ(s.every, 0.1);
     EXPECT_EQ(s.probes.size(), 2u);
-    ASSERT_EQ(s.events.size(), 13u);
+    ASSERT_EQ(s.events.size(), 14u);
 
     using K = ScenarioEvent::Kind;
     // Sorted by time; the two events at 0 keep their file order, as do the two at 0.5.
@@ -66,6 +67,9 @@ TEST(ScenarioFileTest, ReadsEveryMemberAndSortsEventsStably) {
     EXPECT_EQ(s.events[10].date, (Date{2026, 12, 24}));
     EXPECT_EQ(s.events[11].name, "Menu");
     EXPECT_EQ(s.events[12].buildIndex, 2);
+    EXPECT_EQ(s.events[13].kind, K::Screen);
+    EXPECT_EQ(s.events[13].width, 1920);
+    EXPECT_EQ(s.events[13].height, 1080);
 }
 
 TEST(ScenarioFileTest, WrittenBackItReadsAsTheSameScenario) {
@@ -143,6 +147,12 @@ TEST(ScenarioFileTest, FaultsNameTheFileThePathAndTheReason) {
          "events[0].load: must not be empty"},
         {R"({"scene": "A", "duration": 1, "probes": ["Player.position", 3]})",
          "probes[1]: must be a string"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "screen": [640]}]})",
+         "events[0].screen: must be [width, height]"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "screen": [640, 0]}]})",
+         "events[0].screen[1]: must be a whole number of pixels in [1, 16384]"},
+        {R"({"scene": "A", "duration": 1, "events": [{"t": 0, "screen": [64.5, 48]}]})",
+         "events[0].screen[0]: must be a whole number"},
     };
     for (const Case& c : cases) {
         ScenarioFile s;

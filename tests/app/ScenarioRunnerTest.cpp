@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/render/Screen.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/SceneLoader.h"
 #include "engine/scenefile/Template.h"
@@ -48,6 +49,7 @@ struct Gauge : Component {
     int touches = 0;
     int stored = 0;
     float step = 0.0f;
+    int screenWidth = 0;
     std::shared_ptr<Template> spawn;
 
     void OnCreate() override {
@@ -57,6 +59,7 @@ struct Gauge : Component {
     void OnFrame() override {
         count += 1;
         step = Time::FixedDeltaTime();
+        screenWidth = Screen::Width();
         day = Time::Today().day;
         if (Input::GetKey(KeyCode::W) && firstFrameWithW < 0)
             firstFrameWithW = static_cast<int>(Time::FrameCount());
@@ -104,6 +107,7 @@ struct ScenarioRunnerTest : ::testing::Test {
             .Field("touches", &Gauge::touches)
             .Field("stored", &Gauge::stored)
             .Field("step", &Gauge::step)
+            .Field("screenWidth", &Gauge::screenWidth)
             .Field("spawn", &Gauge::spawn)
             .Method("Add", &Gauge::Add)
             .Method("Twice", &Gauge::Twice)
@@ -431,6 +435,72 @@ TEST_F(ScenarioRunnerTest, FaultsInTheScenarioExitWithCodeTwoAndNameTheFault) {
     runner.RunText(cases[std::size(cases) - 1].text, "bad.json", out, err);
     EXPECT_NE(out.str().find("\"exitCode\":2,\"fault\":\"bad.json: events[1]"), std::string::npos)
         << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// A host world (a window's, in the game) gives the same lines as a fresh one, and a host that
+// stops early ends the run without a fault.
+TEST_F(ScenarioRunnerTest, AHostWorldRunsTheSameFramesAndMayStopEarly) {
+    const char* scenario = R"({
+        "scene": "Arena", "frameDelta": 0.02, "duration": 0.2, "every": 0.1,
+        "events": [{"t": 0.04, "key": "W", "down": true},
+                   {"t": 0.06, "call": "Player:Gauge.Add", "args": [5]}],
+        "probes": ["Player:Gauge.count", "Player:Gauge.firstFrameWithW"]
+    })";
+    ASSERT_EQ(runner.RunText(scenario, "", out, err).exitCode, 0) << err.str();
+    const std::string fresh = Lines();
+
+    struct Case {
+        int stopAfter;  // frames the host runs before it stops; -1: never
+        std::uint64_t frames;
+    };
+    for (const Case c : {Case{-1, 10}, Case{4, 4}}) {
+        World host;
+        int stepped = 0;
+        runner.SetHost({&host, [&](float frameDelta) {
+                            if (stepped == c.stopAfter)
+                                return false;
+                            host.Step(frameDelta);
+                            ++stepped;
+                            return true;
+                        }});
+        out.str("");
+        const auto result = runner.RunText(scenario, "", out, err);
+        EXPECT_EQ(result.exitCode, 0) << err.str();
+        EXPECT_EQ(result.frames, c.frames);
+        EXPECT_TRUE(result.fault.empty());
+        if (c.stopAfter < 0)
+            EXPECT_EQ(Lines(), fresh);
+        else
+            EXPECT_NE(Lines().find("\"frames\":4,"), std::string::npos) << Lines();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenarioRunnerTest, AScreenEventSetsTheSizeTheGameSeesForTheRunOnly) {
+    Screen::SetSize(1280, 720);
+    const auto result = runner.RunText(R"({
+        "scene": "Arena", "frameDelta": 0.5, "duration": 1.5,
+        "events": [{"t": 1.0, "screen": [800, 600]}],
+        "probes": ["Player:Gauge.screenWidth"]
+    })",
+                                       "", out, err);
+    EXPECT_EQ(result.exitCode, 0) << err.str();
+    EXPECT_EQ(Lines(), R"({"t":0,"frame":0,"Player:Gauge.screenWidth":0}
+{"t":0.5,"frame":1,"Player:Gauge.screenWidth":1280}
+{"t":1,"frame":2,"Player:Gauge.screenWidth":1280}
+{"t":1.5,"log":"third frame","level":"warning"}
+{"t":1.5,"frame":3,"Player:Gauge.screenWidth":800}
+{"summary":true,"t":1.5,"frames":3,"errors":0,"warnings":1,"exitCode":0}
+)");
+    EXPECT_EQ(Screen::Width(), 1280);
+    EXPECT_EQ(Screen::Height(), 720);
 }
 
 }  // namespace

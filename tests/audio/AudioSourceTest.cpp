@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureBackend.h"
+#include "engine/audio/OpenAlBackend.h"
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
 #include "tests/support/AllocationCounter.h"
@@ -166,6 +166,19 @@ TEST_F(AudioSourceTest, AClipPlaysToItsEndAndThenReportsNotPlaying) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(AudioSourceTest, ClipsThatAreGoneMakeRoomAndLaterClipsStillPlay) {
+    // Each short clip lives only as long as it sounds; its buffer is let go when the next clip
+    // comes, also from a stopped source that still had it bound.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        source.PlayOneShot(Sine("passing", 400.0f + 50.0f * static_cast<float>(i), 0.1f));
+        const double t = Now();
+        Run(0.15f);
+        EXPECT_GT(Rms(Left(capture, t + 0.01, t + 0.09)), 0.1);
+        EXPECT_EQ(source.ActiveOneShots(), 0);
+    }
+}
+
 TEST_F(AudioSourceTest, VolumeScalesTheLevelAndMuteSilences) {
     source.SetClip(Sine("tone", 440.0f, 2.0f));
     source.Play();
@@ -233,12 +246,15 @@ TEST_F(AudioSourceTest, PlacedSourcesFadeWithDistanceFromTheListener) {
 }
 
 TEST(AudioSystemTest, NoDeviceRunsSilentlyWithOneWarning) {
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    // A device that no OpenAL driver has: the same path as a machine without a sound card, and
+    // independent of which drivers this process has already loaded.
     LogCapture log;
     World world;
-    AudioSystem& audio = world.AddSystem<AudioSystem>(AudioOutput::Device);
+    AudioSystem& audio =
+        world.AddSystem<AudioSystem>(AudioOutput::Device, "tarnwick: no such sound device");
     EXPECT_TRUE(audio.FellBackToSilence());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("could not be opened; the game runs silently"));
     auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
     source.SetClip(Sine("blip", 440.0f, 0.5f));
     source.Play();
@@ -248,6 +264,27 @@ TEST(AudioSystemTest, NoDeviceRunsSilentlyWithOneWarning) {
     world.Run(0.3f, FRAME);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST(AudioSystemTest, RecordingWithoutRenderingKeepsTimeAndWritesEverythingDown) {
+    World world;
+    AudioSystem& audio = world.AddSystem<AudioSystem>(AudioOutput::Record);
+    ASSERT_NE(audio.Capture(), nullptr);
+    EXPECT_FALSE(audio.Capture()->Renders());
+    auto& source = SceneObject::Create("Bike").AddComponent<AudioSource>();
+    source.SetClip(Sine("start", 440.0f, 0.5f));
+    source.Play();
+    source.PlayOneShot(Sine("gear", 440.0f, 0.1f), 0.5f);
+    world.Run(0.3f, FRAME);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.ActiveOneShots(), 0);
+    world.Run(0.3f, FRAME);
+    EXPECT_FALSE(source.IsPlaying());
+    const CaptureBackend& capture = *audio.Capture();
+    EXPECT_EQ(capture.Count(AudioEvent::Kind::Play, "start"), 1u);
+    EXPECT_EQ(capture.Count(AudioEvent::Kind::OneShot, "gear"), 1u);
+    EXPECT_FLOAT_EQ(capture.Events().back().volume, 0.5f);
+    EXPECT_TRUE(capture.Rendered().empty());
 }
 
 TEST(AudioSystemTest, WithoutAnAudioSystemSourcesStayQuiet) {
@@ -280,27 +317,46 @@ TEST(AudioSystemTest, TheNullDriverOpensAsADevice) {
 }
 
 TEST(AudioSystemTest, SteadyFramesWithSoundsAllocateNothing) {
-    World world;
-    world.AddSystem<AudioSystem>(AudioOutput::Silent);
-    auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
-    source.SetClip(Sine("loop", 440.0f, 0.5f));
-    source.SetLoop(true);
-    source.SetSpatialBlend(1.0f);
-    source.Play();
-    const AudioClipRef step = Sine("step", 300.0f, 0.05f);
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            if (i % 10 == 0)
-                source.PlayOneShot(step, 0.5f);
-            source.GetTransform().SetPosition(Vector3(static_cast<float>(i) * 0.01f, 0, 0));
-            world.Step(FRAME);
+    // The silent backend, and OpenAL itself: a loopback device rendered frame by frame stands in
+    // for the sound card's clock, so the one-shots end on time.
+    for (const bool openAl : {false, true}) {
+        SCOPED_TRACE(openAl ? "OpenAL" : "silent");
+        World world;
+        OpenAlBackend* device = nullptr;
+        if (openAl) {
+            auto loopback = OpenAlBackend::OpenLoopback(RATE);
+            ASSERT_NE(loopback, nullptr);
+            device = loopback.get();
+            world.AddSystem<AudioSystem>(std::move(loopback));
+        } else {
+            world.AddSystem<AudioSystem>(AudioOutput::Silent);
         }
-    };
-    frames(60);  // warm-up
-    tarnwick::test::StartCountingAllocations();
-    frames(120);
-    EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
-    EXPECT_TRUE(source.IsPlaying());
+        std::vector<float> mix(static_cast<std::size_t>(RATE * FRAME + 1.0f) * 2);
+        auto& source = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+        source.SetClip(Sine("loop", 440.0f, 0.5f));
+        source.SetLoop(true);
+        source.SetSpatialBlend(1.0f);
+        source.Play();
+        // Footsteps: a few variants in turn.
+        const AudioClipRef steps[] = {Sine("step 1", 300.0f, 0.05f), Sine("step 2", 320.0f, 0.05f),
+                                      Sine("step 3", 340.0f, 0.05f)};
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                if (i % 10 == 0)
+                    source.PlayOneShot(steps[(i / 10) % 3], 0.5f);
+                source.GetTransform().SetPosition(Vector3(static_cast<float>(i) * 0.01f, 0, 0));
+                world.Step(FRAME);
+                if (device != nullptr)
+                    device->Render(mix.data(), mix.size() / 2);
+            }
+        };
+        frames(60);  // warm-up
+        tarnwick::test::StartCountingAllocations();
+        frames(120);
+        EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_LE(source.ActiveOneShots(), 1);
+    }
 }
 
 }  // namespace

@@ -325,6 +325,13 @@ TEST(TPControllerSlopeTest, SlidesOnlyBetweenTheLimitPlusOneAnd85Degrees) {
         if (c.sliding) {
             // The ramp's normal carries float noise of a few thousandths of a degree.
             EXPECT_NEAR(rig.Velocity().y, c.slideVelocity, 1e-3f);
+        } else {
+            // The sphere cast's normal differs by a ten-thousandth of a degree or so from frame
+            // to frame; a ramp at exactly the limit + 1 must not flicker into sliding.
+            for (int i = 0; i < 60; ++i) {
+                rig.Frames(1);
+                ASSERT_FALSE(rig.controller->IsSliding()) << "frame " << i;
+            }
         }
     }
 }
@@ -613,12 +620,23 @@ TEST(TPControllerAllocationTest, TheControllersPerFrameWorkAllocatesNothing) {
         LocomotionType style;
         Vector3 start;
         bool sprint, crouch;
+        // Where the character is moved after the warm-up, if anywhere.
+        bool moved;
+        Vector3 movedTo;
     };
     for (const Case& c :
-         {Case{"strafe sprint", LocomotionType::Strafe, {FLAT, 0, -60}, true, false},
-          Case{"free crouch", LocomotionType::Free, {FLAT, 0, -60}, false, true},
-          Case{"falling", LocomotionType::Free, {FLAT, 30, -60}, false, false},
-          Case{"at a wall", LocomotionType::Strafe, {WALL, 0, 0}, false, false}}) {
+         {Case{"strafe sprint", LocomotionType::Strafe, {FLAT, 0, -60}, true, false, false, {}},
+          Case{"free crouch", LocomotionType::Free, {FLAT, 0, -60}, false, true, false, {}},
+          Case{"falling", LocomotionType::Free, {FLAT, 30, -60}, false, false, false, {}},
+          Case{"at a wall", LocomotionType::Strafe, {WALL, 0, 0}, false, false, false, {}},
+          // The first thing ever found ahead in the air comes after the warm-up.
+          Case{"falling, then a wall ahead",
+               LocomotionType::Free,
+               {FLAT, 30, -60},
+               false,
+               false,
+               true,
+               {WALL, 1.0f, 0.0f}}}) {
         SCOPED_TRACE(c.name);
         Rig rig(c.start, c.style);
         rig.Axis(INC::CHAR_VERTICAL, 1);
@@ -628,6 +646,8 @@ TEST(TPControllerAllocationTest, TheControllersPerFrameWorkAllocatesNothing) {
         if (c.crouch)
             rig.Tap(INC::CROUCH);
         rig.Seconds(0.5f);
+        if (c.moved)
+            rig.Teleport(c.movedTo);
         tarnwick::test::StartCountingAllocations();
         for (int i = 0; i < 30; ++i) {
             rig.controller->OnPhysicsStep();
@@ -635,6 +655,10 @@ TEST(TPControllerAllocationTest, TheControllersPerFrameWorkAllocatesNothing) {
             rig.controller->OnAfterAnimation();
         }
         EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+        if (c.moved) {
+            EXPECT_FALSE(rig.controller->IsGrounded());
+            EXPECT_FALSE(rig.controller->GetJumpFwdCondition());
+        }
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "content/humanoid/HumanoidTemplate.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
@@ -10,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 
@@ -25,9 +30,16 @@ struct HumanoidRagdollTest : ::testing::Test {
     PhysicsSystem& physics = world.AddSystem<PhysicsSystem>();
     AnimationSystem& animation = world.AddSystem<AnimationSystem>();
     SceneObject& ground = MakeGround();
-    SceneObject& player = content::HumanoidTemplate::Build();
+    // Without the character controller the parameters set here drive the animator alone (and
+    // root motion moves the character).
+    SceneObject& player = content::HumanoidTemplate::Build(Options());
     Animator& animator = *player.GetComponent<Animator>();
 
+    static content::HumanoidOptions Options() {
+        content::HumanoidOptions o;
+        o.characterController = false;
+        return o;
+    }
     static SceneObject& MakeGround() {
         SceneObject& g = SceneObject::Create("Ground");
         auto& box = g.AddComponent<BoxCollider>();
@@ -104,16 +116,52 @@ TEST_F(HumanoidRagdollTest, PreparedRagdollIsKinematicTriggersJoinedToParentBone
 }
 
 TEST_F(HumanoidRagdollTest, KinematicBodiesFollowTheAnimatedBones) {
+    // Frames as long as the physics step: each frame steps physics once, before the animation,
+    // so the simulated bodies stand where the bones were at the end of the previous frame.
+    const float step = 0.02f;
     const int speed = Animator::StringToHash("Speed");
-    for (int i = 0; i < 90; ++i) {
-        animator.SetFloat(speed, 0.5f, 0.1f, DT);
-        world.Step(DT);
+    for (int i = 0; i < 50; ++i) {
+        animator.SetFloat(speed, 0.5f, 0.1f, step);
+        world.Step(step);
     }
+    struct Held {
+        Transform* bone;
+        RigidBody* body;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::vector<Held> bones;
     for (const auto& part : HumanoidRagdoll::Layout()) {
         Transform* bone = animator.GetBoneTransform(part.bone);
-        auto* body = bone->GetSceneObject().GetComponent<RigidBody>();
-        SCOPED_TRACE(bone->GetSceneObject().Name());
-        // One physics step behind the pose at most: within a walking step's travel.
-        EXPECT_LT(Vector3::Distance(body->Position(), bone->Position()), 0.15f);
+        bones.push_back({bone, bone->GetSceneObject().GetComponent<RigidBody>(), {}, {}});
     }
+    float travelled = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        for (Held& h : bones) {
+            h.position = h.bone->Position();
+            h.rotation = h.bone->Rotation();
+        }
+        const Vector3 headBefore = bones[2].position;
+        animator.SetFloat(speed, 0.5f, 0.1f, step);
+        world.Step(step);
+        for (const Held& h : bones) {
+            SCOPED_TRACE(h.bone->GetSceneObject().Name() + " frame " + std::to_string(i));
+            ASSERT_TRUE(h.body->IsKinematic());
+            EXPECT_LT(Vector3::Distance(h.body->Position(), h.position), 1e-4f);
+            EXPECT_LT(Quaternion::Angle(h.body->Rotation(), h.rotation), 0.1f);
+            travelled = std::max(travelled, Vector3::Distance(h.position, h.bone->Position()));
+        }
+        // Physics queries see the head's collider where the head was animated.
+        const Vector3 headCentre = bones[2].rotation * Vector3(0, 0.10f, 0.02f) + headBefore;
+        std::vector<RaycastHit> hits;
+        Physics::RaycastAll(Ray(headCentre + Vector3(0, 1, 0), Vector3::down), hits, 2.0f,
+                            Physics::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::Collide);
+        const auto head = std::find_if(hits.begin(), hits.end(), [](const RaycastHit& h) {
+            return h.collider && h.collider.Get()->GetSceneObject().Name() == "Head";
+        });
+        ASSERT_NE(head, hits.end());
+        EXPECT_NEAR(head->point.y, headCentre.y + 0.11f, 2e-3f);
+    }
+    // The bones did move meanwhile (the pose is not standing still).
+    EXPECT_GT(travelled, 0.02f);
 }

@@ -53,7 +53,8 @@ TEST(InputConfigTest, AFileReplacesTheNamesItListsAndKeepsTheRest) {
         {"name": "Look", "type": "gamepad", "gamepadAxis": "RightX", "deadZone": 0.3,
          "sensitivity": 2, "invert": true},
         {"name": "Horizontal", "positive": "right", "negative": "left", "snap": false,
-         "gravity": 10}
+         "gravity": 10},
+        {"name": "Crouch"}
     ]})",
                                         "controls.json"));
     EXPECT_EQ(log.Lines().size(), 0u);
@@ -73,6 +74,11 @@ TEST(InputConfigTest, AFileReplacesTheNamesItListsAndKeepsTheRest) {
     EXPECT_FALSE(horizontal[0]->snap);
     EXPECT_FLOAT_EQ(horizontal[0]->gravity, 10.0f);
     EXPECT_EQ(c.Find("Vertical").size(), InputConfig::Defaults().Find("Vertical").size());
+    // An entry without keys unbinds its name: C and the east button no longer crouch.
+    const auto crouch = c.Find("Crouch");
+    ASSERT_EQ(crouch.size(), 1u);
+    EXPECT_EQ(crouch[0]->positiveKey, KeyCode::None);
+    EXPECT_EQ(crouch[0]->altPositiveKey, KeyCode::None);
 }
 
 TEST(InputConfigTest, FaultyEntriesAreReportedWithPathAndValueAndSkipped) {
@@ -88,9 +94,13 @@ TEST(InputConfigTest, FaultyEntriesAreReportedWithPathAndValueAndSkipped) {
              Case{R"({"name": "Jump", "type": "joystick"})",
                   "/axes/0/type: unknown type \"joystick\""},
              Case{R"({"name": "Jump", "snap": 1})", "/axes/0/snap: expected true or false, got 1"},
-             Case{R"({"name": "Jump", "speed": 1})", "/axes/0/speed: unknown field"},
-             Case{R"({"positive": "J"})", "/axes/0/name: every entry needs a non-empty text name"},
-             Case{R"("Jump")", "/axes/0: expected an object"},
+             Case{R"({"name": "Jump", "speed": 1})", "/axes/0/speed: unknown field (with 1)"},
+             Case{R"({"name": "Jump", "gamepadAxis": "LeftZ"})",
+                  "/axes/0/gamepadAxis: unknown gamepad axis \"LeftZ\""},
+             Case{R"({"positive": "J"})", "/axes/0/name: every entry needs a name"},
+             Case{R"({"name": 7, "positive": "J"})",
+                  "/axes/0/name: expected a non-empty text, got 7"},
+             Case{R"("Jump")", "/axes/0: expected an object, got \"Jump\""},
          }) {
         SCOPED_TRACE(k.entry);
         InputConfig c = InputConfig::Defaults();
@@ -107,12 +117,24 @@ TEST(InputConfigTest, FaultyEntriesAreReportedWithPathAndValueAndSkipped) {
 
 TEST(InputConfigTest, AnUnreadableFileChangesNothing) {
     const InputConfig defaults = InputConfig::Defaults();
-    for (const char* text : {"{not json", R"({"axis": []})", "[]"}) {
-        SCOPED_TRACE(text);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& k : {
+             Case{"{\n  \"axes\": [\n    {\"name\": \"Jump\",}\n  ]\n}",
+                  "bad.json: not valid JSON: parse error at line 3, column"},
+             Case{R"({"axis": []})",
+                  "bad.json: /axes: expected an array of axis entries (the file"},
+             Case{R"({"axes": {"name": "Jump"}})",
+                  "bad.json: /axes: expected an array of axis entries, got {\"name\":\"Jump\"}"},
+             Case{"[]", "bad.json: /axes: expected an array of axis entries, got []"},
+         }) {
+        SCOPED_TRACE(k.text);
         InputConfig c = defaults;
         LogCapture log;
-        EXPECT_FALSE(c.LoadOverridesFromText(text, "bad.json"));
-        EXPECT_TRUE(log.Contains("bad.json"));
+        EXPECT_FALSE(c.LoadOverridesFromText(k.text, "bad.json"));
+        EXPECT_TRUE(log.Contains(k.message)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
         EXPECT_EQ(c, defaults);
     }
     InputConfig c = defaults;

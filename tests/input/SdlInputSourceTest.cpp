@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "engine/core/DebugLog.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -175,6 +177,54 @@ TEST_F(SdlInputSourceTest, GamepadsCanBePluggedInAndOut) {
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
+TEST_F(SdlInputSourceTest, SteadyFramesOfDeviceEventsAllocateNothing) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Pump();
+    const SDL_JoystickID pad = SDL_JoystickGetDeviceInstanceID(index);
+    // What a busy frame brings: keys, mouse, wheel, a finger and the pad. The events are handed
+    // over as the window code hands them; SDL's own queue is not this code's to count.
+    auto frame = [&](int i) {
+        const bool down = i % 2 == 0;
+        Key(SDL_SCANCODE_W, down);
+        Key(SDL_SCANCODE_SPACE, down);
+        Motion(100 + i, 100, 1, -1);
+        Button(SDL_BUTTON_LEFT, down, 100 + i, 100);
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = 1;
+        sdl.HandleEvent(&wheel);
+        Finger(down ? SDL_FINGERDOWN : SDL_FINGERUP, 5, 0.5f, 0.5f);
+        SDL_Event axis{};
+        axis.type = SDL_CONTROLLERAXISMOTION;
+        axis.caxis.which = pad;
+        axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        axis.caxis.value = static_cast<Sint16>(down ? 30000 : -30000);
+        sdl.HandleEvent(&axis);
+        SDL_Event button{};
+        button.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        button.cbutton.which = pad;
+        button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+        sdl.HandleEvent(&button);
+        Frame();
+        (void)Input::GetAxis("Horizontal");
+        (void)Input::GetButtonDown("Jump");
+    };
+    for (int i = 0; i < 8; ++i)  // warm-up: buffers grow to their working size
+        frame(i);
+    tarnwick::test::StartCountingAllocations();
+    for (int i = 0; i < 100; ++i)
+        frame(i);
+    EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
+    EXPECT_EQ(Input::GamepadCount(), 1);
+    SDL_JoystickDetachVirtual(index);
+}
+
 TEST(SdlInputSourceCursorTest, TheCursorStateReachesTheWindow) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("cursor", 0, 0, 320, 200, 0);
@@ -202,6 +252,22 @@ TEST(SdlInputSourceCursorTest, TheCursorStateReachesTheWindow) {
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(SdlInputSourceShutdownTest, SdlMayShutDownBeforeTheSource) {
+    auto source = std::make_unique<SdlInputSource>();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    ASSERT_GE(SDL_JoystickAttachVirtualEx(&desc), 0) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        source->HandleEvent(&e);
+    ASSERT_EQ(source->ConnectedGamepads(), 1);
+    SDL_Quit();
+    source.reset();  // must not touch the pads SDL already closed
 }
 
 }  // namespace

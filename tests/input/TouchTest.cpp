@@ -134,9 +134,19 @@ TEST_F(TouchTest, TheMouseCanActAsATouch) {
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(30, -10));
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    // A real finger landing with the id the mouse's touch holds gets a free one.
+    script.TouchEvent(0, TouchPhase::Began, 10, 10);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    script.TouchEvent(0, TouchPhase::Moved, 20, 10);  // the source's id still reaches its finger
+    script.TouchEvent(0, TouchPhase::Ended, 20, 10);
     script.KeyUp(KeyCode::Mouse0);
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(20, 10));
     Frame();
     EXPECT_EQ(Input::TouchCount(), 0);
     // A click within one frame is a tap.

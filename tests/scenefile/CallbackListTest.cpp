@@ -13,6 +13,7 @@ TEST_F(CallbackListTest, EntriesCallRegisteredMethodsInOrderThenListeners) {
             {"target": "@Door", "method": "SetActive", "arg": false},
             {"target": "@Lamp", "method": "SetActive", "arg": true},
             {"target": "@Guard:Probe", "method": "TakeDamage", "arg": 25},
+            {"target": "@Guard:IDamageable", "method": "TakeDamage", "arg": 0.5},
             {"target": "@Guard:Marker", "method": "SetEnabled", "arg": false},
             {"target": "@Crate", "method": "Destroy"}]}}]},
         {"name": "Door"},
@@ -35,7 +36,7 @@ TEST_F(CallbackListTest, EntriesCallRegisteredMethodsInOrderThenListeners) {
 
     EXPECT_FALSE(Find("Door")->ActiveSelf());
     EXPECT_TRUE(Find("Lamp")->ActiveSelf());
-    EXPECT_EQ(Get<Probe>("Guard")->health, 75.0f);
+    EXPECT_EQ(Get<Probe>("Guard")->health, 74.5f);
     EXPECT_FALSE(Get<Marker>("Guard")->Enabled());
     EXPECT_FALSE(crate);
     EXPECT_EQ(listened, 1);

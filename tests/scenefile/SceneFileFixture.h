@@ -24,6 +24,20 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
+// A record holding a record and a list: records nest.
+struct Stage {
+    std::string title = "stage";
+    Settings settings;
+    std::vector<float> times;
+    bool operator==(const Stage&) const = default;
+};
+
+// An asset kind with a field.
+struct Surface {
+    float friction = 0.6f;
+    Mode mode = Mode::Walk;
+};
+
 class IDamageable {
 public:
     virtual ~IDamageable() = default;
@@ -53,6 +67,25 @@ public:
     std::vector<Settings> stages;
     std::vector<int> numbers;
     std::vector<Ref<SceneObject>> targets;
+    Stage stage;
+    // Lists of every other kind.
+    std::vector<bool> flags;
+    std::vector<float> weights;
+    std::vector<std::string> labels;
+    std::vector<Mode> modes;
+    std::vector<Vector2> sizes;
+    std::vector<Vector3> offsets;
+    std::vector<Quaternion> turns;
+    std::vector<Color> tints;
+    std::vector<LayerMask> masks;
+    std::vector<Ref<IDamageable>> victims;
+    std::vector<std::shared_ptr<Surface>> surfaces;
+    std::vector<std::shared_ptr<Template>> spawns;
+    std::vector<AnimationCurve> curves;
+    std::vector<Stage> stageList;
+    std::vector<std::vector<int>> grid;
+    std::vector<CallbackList> onSteps;
+    std::shared_ptr<Surface> surface;
     CallbackList onHit;
     float health = 100.0f;
     int created = 0;
@@ -76,17 +109,15 @@ public:
     int id = 0;
 };
 
-// An asset kind with a field.
-struct Surface {
-    float friction = 0.6f;
-    Mode mode = Mode::Walk;
-};
-
 inline void RegisterTestTypes(TypeRegistry& reg) {
     reg.AddEnum<Mode>("Mode", {{"Walk", Mode::Walk}, {"Run", Mode::Run}, {"Sprint", Mode::Sprint}});
     reg.AddRecord<Settings>("Settings")
         .Field("speed", &Settings::speed)
         .Field("loop", &Settings::loop);
+    reg.AddRecord<Stage>("Stage")
+        .Field("title", &Stage::title)
+        .Field("settings", &Stage::settings)
+        .Field("times", &Stage::times);
     reg.AddInterface<IDamageable>("IDamageable").Method("TakeDamage", &IDamageable::TakeDamage);
     reg.AddAsset<Surface>("Surface")
         .Field("friction", &Surface::friction)
@@ -113,6 +144,24 @@ inline void RegisterTestTypes(TypeRegistry& reg) {
         .Field("stages", &Probe::stages)
         .Field("numbers", &Probe::numbers)
         .Field("targets", &Probe::targets)
+        .Field("stage", &Probe::stage)
+        .Field("flags", &Probe::flags)
+        .Field("weights", &Probe::weights)
+        .Field("labels", &Probe::labels)
+        .Field("modes", &Probe::modes)
+        .Field("sizes", &Probe::sizes)
+        .Field("offsets", &Probe::offsets)
+        .Field("turns", &Probe::turns)
+        .Field("tints", &Probe::tints)
+        .Field("masks", &Probe::masks)
+        .Field("victims", &Probe::victims)
+        .Field("surfaces", &Probe::surfaces)
+        .Field("spawns", &Probe::spawns)
+        .Field("curves", &Probe::curves)
+        .Field("stageList", &Probe::stageList)
+        .Field("grid", &Probe::grid)
+        .Field("onSteps", &Probe::onSteps)
+        .Field("surface", &Probe::surface)
         .Field("onHit", &Probe::onHit)
         .Field("health", &Probe::health)
         .Field("radius", &Probe::GetRadius, &Probe::SetRadius)

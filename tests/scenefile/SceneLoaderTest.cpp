@@ -1,5 +1,6 @@
 #include "engine/scenefile/SceneLoader.h"
 
+#include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/ObjectPath.h"
 #include "tests/scenefile/SceneFileFixture.h"
 
@@ -110,9 +111,13 @@ TEST_F(SceneLoaderTest, LoadsSettingsAssetsTemplatesAndTheObjectTree) {
 // Each kind of fault, with the JSON path and the reason in the message.
 TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
     struct Case {
-        const char* json;
-        const char* message;
+        std::string json;
+        std::string message;
     };
+    const std::string dir =
+        std::filesystem::path(Write("Malformed.json", "{\"object\": ")).parent_path();
+    Write("NoObject.json", R"({"assets": {}})");
+    Write("Twice.json", R"({"object": {"a/b": [1, {"x": 2}], "a/b": 3}})");
     const Case cases[] = {
         {R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
          "/objects/0/components/0/type: unknown type \"Rocket\""},
@@ -163,6 +168,25 @@ TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
         {R"({"scenery": []})", "/scenery: unknown scene key \"scenery\""},
         {R"({"objects": [{"name": "A",]})", "malformed JSON: parse error at line 1, column 27"},
         {R"([1, 2])", "/: wrong value type: expected an object, got array"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"weight": 1e999}}]}]})",
+         "/: malformed JSON: number overflow parsing '1e999'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"settings": {"a/b": 1}}}]}]})",
+         "/objects/0/components/0/fields/settings/a~1b: unknown field \"a/b\" of Settings"},
+        {R"({"templates": {"T": {"file": "Missing.json"}}})",
+         "/templates/T/file: " + dir + "/Missing.json: /: cannot read the file: No such file"},
+        {R"({"templates": {"T": {"file": "Malformed.json"}}})",
+         "/templates/T/file: " + dir + "/Malformed.json: /: malformed JSON: parse error at line 1"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1, "count": 2}}]}]})",
+         "/objects/0/components/0/fields/count: malformed JSON: the key \"count\" is written "
+         "twice"},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "active": true, "active": false}]}]})",
+         "/objects/1/children/0/active: malformed JSON: the key \"active\" is written twice"},
+        {R"({"templates": {"T": {"file": "Twice.json"}}})",
+         "/templates/T/file: " + dir +
+             "/Twice.json: /object/a~1b: malformed JSON: the key \"a/b\" is written twice"},
+        {R"({"templates": {"T": {"file": "NoObject.json"}}})",
+         "/templates/T/file: " + dir +
+             "/NoObject.json: /: wrong value type: expected a template file"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -179,6 +203,19 @@ TEST_F(SceneLoaderTest, AnUnreadableFileIsReported) {
     LogCapture log;
     EXPECT_FALSE(world.Scenes().LoadSceneNow("/nonexistent/Nowhere.json"));
     EXPECT_TRUE(log.Contains("/nonexistent/Nowhere.json: /: cannot read the file"));
+}
+
+TEST_F(SceneLoaderTest, ATemplateFileThatIncludesItselfIsAFaultNotAHang) {
+    const std::string loop = Write("Loop.json", R"({
+      "templates": {"Again": {"file": "../scenefile_ATemplateFileThatIncludesItselfIsAFaultNotAHang/Loop.json"}},
+      "object": {"name": "Loop"}})");
+    LogCapture log;
+    EXPECT_FALSE(LoadScene(R"({"templates": {"Loop": {"file": "Loop.json"}}})"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_NE(log.Lines()[0].text.find(loop + ": /templates/Again/file: "), std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("the template file includes itself"), std::string::npos)
+        << log.Lines()[0].text;
 }
 
 TEST_F(SceneLoaderTest, AllFaultsAreReportedAndNothingOfTheSceneLoads) {
@@ -287,6 +324,51 @@ TEST_F(SceneLoaderTest, TheRepositoryBuildListReads) {
     ASSERT_TRUE(SceneLoader::ReadBuildList(std::string(TARNWICK_SOURCE_DIR) + "/scenes/build.json",
                                            entries, error))
         << error;
+}
+
+}  // namespace
+}  // namespace engine::testing_scenefile
+
+namespace engine::testing_scenefile {
+namespace {
+
+// Components hold a file's assets without their names; the loaded scene keeps the names, for
+// probes and the inspector to write and for scenarios to set by name.
+TEST_F(SceneLoaderTest, AFilesAssetsAreKnownByNameWhileItsSceneIsLoaded) {
+    ASSERT_TRUE(LoadScene(R"({
+      "assets": {"Ice": {"type": "Surface", "fields": {"friction": 0.05}},
+                 "Mud": {"type": "Surface", "fields": {"friction": 0.9}}},
+      "templates": {"Coin": {"name": "Coin"}},
+      "objects": [{"name": "A", "components": [{"type": "Probe", "fields": {
+          "surface": "Ice", "surfaces": ["Mud", "Ice"], "spawn": "Coin"}}]}]})"));
+    Probe* probe = Get<Probe>("A");
+    const TypeInfo* type = registry.Find("Probe");
+    auto written = [&](const char* field) {
+        FieldValue value;
+        std::string error;
+        EXPECT_TRUE(registry.GetField(*probe, "Probe", field, value, error)) << error;
+        return FieldJson::Write(value, registry.FindField(*type, field)->type, registry);
+    };
+    EXPECT_EQ(written("surface"), R"("Ice")");
+    EXPECT_EQ(written("surfaces"), R"(["Mud","Ice"])");
+    EXPECT_EQ(written("spawn"), R"("Coin")");
+
+    const FieldInfo* surface = registry.FindField(*type, "surface");
+    FieldValue mud;
+    std::string error;
+    ASSERT_TRUE(FieldJson::Read("\"Mud\"", surface->type, registry, &Active(), mud, error))
+        << error;
+    ASSERT_TRUE(registry.SetField(*probe, "Probe", "surface", mud, error)) << error;
+    EXPECT_EQ(probe->surface->friction, 0.9f);
+    EXPECT_FALSE(FieldJson::Read("\"Mud\"", surface->type, registry, nullptr, mud, error));
+
+    // Once the scene is gone, so are its names.
+    std::shared_ptr<Surface> kept = probe->surface;
+    ASSERT_TRUE(LoadScene(R"({"objects": []})", "Next.json"));
+    EXPECT_FALSE(FieldJson::Read("\"Mud\"", surface->type, registry, &Active(), mud, error));
+    EXPECT_EQ(FieldJson::Write(FieldValue(AssetValue{kept, typeid(Surface), {}}), surface->type,
+                               registry),
+              R"("<unnamed asset>")");
 }
 
 }  // namespace

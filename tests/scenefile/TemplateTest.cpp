@@ -1,5 +1,6 @@
 #include "engine/scenefile/Template.h"
 
+#include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/Instantiate.h"
 #include "tests/scenefile/SceneFileFixture.h"
 
@@ -43,6 +44,14 @@ TEST_F(TemplateTest, EachCopyRefersToItsOwnParts) {
     EXPECT_EQ(a->GetTransform().Position(), Vector3(1, 0, 0));
     EXPECT_NEAR(a->GetTransform().EulerAngles().y, 90.0f, 1e-3f);
     EXPECT_EQ(b->GetTransform().Position(), Vector3(-1, 0, 0));
+    // A copy's callback list is written with the copy's own paths.
+    b->SetName("Turret 2");
+    const FieldInfo* onHit = registry.FindField(*registry.Find("Probe"), "onHit");
+    FieldValue list;
+    std::string error;
+    ASSERT_TRUE(registry.GetField(*b->GetComponent<Probe>(), "Probe", "onHit", list, error));
+    EXPECT_EQ(FieldJson::Write(list, onHit->type, registry),
+              R"([{"target":"@Turret 2/Barrel","method":"SetActive","arg":false}])");
     // Without a pose the copy keeps the description's.
     SceneObject* c = turret->Instantiate();
     EXPECT_EQ(c->GetTransform().Position(), Vector3(0, 0, 9));
@@ -118,6 +127,15 @@ TEST_F(TemplateTest, LoadsATemplateFileOnItsOwn) {
     std::string bad = Write("Broken.json", R"({"object": {"name": "X", "tag": 3}})");
     EXPECT_FALSE(loader.LoadTemplate(bad, error));
     EXPECT_NE(error.find("Broken.json: /object/tag: wrong value type"), std::string::npos) << error;
+
+    // A file that is not there, or not a template file, says so about that file.
+    const std::string missing = path + ".gone";
+    EXPECT_FALSE(loader.LoadTemplate(missing, error));
+    EXPECT_EQ(error.rfind(missing + ": /: cannot read the file", 0), 0u) << error;
+    const std::string quoted = Write("Odd \"name\".json", R"({"templates": {}})");
+    EXPECT_FALSE(loader.LoadTemplate(quoted, error));
+    EXPECT_EQ(error.rfind(quoted + ": /: wrong value type: expected a template file", 0), 0u)
+        << error;
 }
 
 }  // namespace

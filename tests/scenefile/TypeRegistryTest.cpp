@@ -21,6 +21,11 @@ protected:
         target->AddComponent<Probe>();
         registry.AddGlobalAsset("Ramp", std::make_shared<AnimationCurve>(
                                             AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)));
+        registry.AddGlobalAsset("Ice", std::make_shared<Surface>());
+        registry.AddGlobalAsset("Beacon",
+                                Template::FromGenerator("Beacon", [](Scene& scene) -> SceneObject& {
+                                    return scene.CreateObject("Beacon");
+                                }));
     }
 
     // Reads JSON text into the field, sets it, reads it back and writes it as JSON.
@@ -84,6 +89,31 @@ TEST_F(TypeRegistryTest, EveryFieldKindRoundTripsThroughJson) {
          "[{\"target\":\"@Target\",\"method\":\"SetActive\",\"arg\":false}]"},
         {"radius", "0.25", "0.25"},
         {"rootMotion", "false", "false"},
+        {"surface", "\"Ice\"", "\"Ice\""},
+        {"spawn", "\"Beacon\"", "\"Beacon\""},
+        {"spawn", "null", "null"},
+        {"stage", R"({"title": "final", "settings": {"loop": true}, "times": [1, 2.5]})",
+         R"({"title":"final","settings":{"speed":2.0,"loop":true},"times":[1.0,2.5]})"},
+        // Lists of every kind.
+        {"flags", "[true, false]", "[true,false]"},
+        {"weights", "[0.5, 2]", "[0.5,2.0]"},
+        {"labels", R"(["a", ""])", R"(["a",""])"},
+        {"modes", R"(["Walk", "Sprint"])", R"(["Walk","Sprint"])"},
+        {"sizes", "[[1, 2]]", "[[1.0,2.0]]"},
+        {"offsets", "[[1, 2, 3], [0, 0, 0]]", "[[1.0,2.0,3.0],[0.0,0.0,0.0]]"},
+        {"tints", R"(["#FF0000", [0, 0, 1, 0.5]])", "[[1.0,0.0,0.0,1.0],[0.0,0.0,1.0,0.5]]"},
+        {"masks", R"([["Player"], 5])", "[2097152,5]"},
+        {"victims", R"(["@Target", "@Host:IDamageable", null])",
+         R"(["@Target:Probe","@Host:Probe",null])"},
+        {"surfaces", R"(["Ice", null])", R"(["Ice",null])"},
+        {"spawns", R"(["Beacon"])", R"(["Beacon"])"},
+        {"curves", R"([[[0, 1]], "Ramp"])",
+         "[[[0.0,1.0,0.0,0.0]],[[0.0,0.0,0.0,1.0],[1.0,1.0,1.0,0.0]]]"},
+        {"stageList", R"([{"settings": {"speed": 3}}])",
+         R"([{"title":"stage","settings":{"speed":3.0,"loop":false},"times":[]}])"},
+        {"grid", "[[1, 2], [], [3]]", "[[1,2],[],[3]]"},
+        {"onSteps", R"([[{"target": "@Host", "method": "Destroy"}], []])",
+         R"([[{"target":"@Host","method":"Destroy"}],[]])"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundTrip(c.field, c.json), c.written) << c.field << " = " << c.json;
@@ -102,6 +132,13 @@ TEST_F(TypeRegistryTest, RotationsAreWrittenAsEulerDegrees) {
                                 &Active(), again, error))
         << error;
     EXPECT_NEAR(Quaternion::Angle(*again.As<Quaternion>(), expected), 0.0f, 1e-3f);
+
+    // Lists of rotations too: each element as its Euler degrees.
+    RoundTrip("turns", "[[0, 0, 0], [30, -45, 10]]");
+    ASSERT_EQ(probe->turns.size(), 2u);
+    EXPECT_NEAR(Quaternion::Angle(probe->turns[0], Quaternion::identity), 0.0f, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(probe->turns[1], Quaternion::Euler(30.0f, -45.0f, 10.0f)), 0.0f,
+                1e-3f);
 }
 
 TEST_F(TypeRegistryTest, ValuesThatDoNotFitAreRefusedWithTheReason) {
@@ -135,6 +172,16 @@ TEST_F(TypeRegistryTest, ValuesThatDoNotFitAreRefusedWithTheReason) {
         {"onHit", "[{\"target\": \"@Target:Probe\", \"method\": \"Heal\", \"arg\": \"x\"}]",
          "/0/arg: wrong value type"},
         {"count", "{", "malformed JSON"},
+        {"surface", "\"Ramp\"", "unknown Surface asset \"Ramp\""},  // a curve of that name
+        {"spawn", "\"Ice\"", "unknown Template asset \"Ice\""},
+        {"stage", R"({"settings": {"loop": 1}})", "/settings/loop: wrong value type"},
+        {"stage", R"({"a/b": 1})", "/a~1b: unknown field \"a/b\" of Stage"},
+        {"modes", R"(["Walk", "Fly"])", "/1: unknown enum member \"Fly\""},
+        {"victims", R"(["@Nobody"])", "/0: dangling reference \"@Nobody\""},
+        {"grid", R"([[1], ["x"]])", "/1/0: wrong value type: expected a whole number"},
+        {"turns", "[[0, 90]]", "/0: wrong value type: expected Euler angles"},
+        {"onSteps", R"([[{"target": "@Host", "method": "Destroy", "arg": 1}]])",
+         "/0/0: Destroy takes 0 arguments"},
     };
     const TypeInfo* type = registry.Find("Probe");
     for (const Case& c : cases) {

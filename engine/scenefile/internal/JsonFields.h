@@ -48,6 +48,8 @@ Json Write(const FieldValue& value, const FieldType& type, const TypeRegistry& r
 // True when values of `type` can hold object or component references (such fields are set
 // after every object of the scene exists).
 bool HoldsReferences(const FieldType& type, const TypeRegistry& registry);
+// A key as one step of a JSON pointer ("/" + token): '~' becomes "~0" and '/' becomes "~1".
+std::string PointerToken(std::string_view key);
 // "string \"heavy\"", "number 3", "array", ... for messages.
 std::string Describe(const Json& json);
 // Float as JSON with the shortest text that reads back to the same float.
