@@ -256,6 +256,32 @@ TEST_F(PhysicsSystemTest, TriggerEnterStayExitInOrder) {
     EXPECT_NEAR(ball.Velocity().x, 5.0f, 1e-3f);
 }
 
+// A trigger on a child of a moving body (a sensor) reports to its own object and to the body's.
+TEST_F(PhysicsSystemTest, ChildTriggerOfABodyReportsToTheBodyObjectToo) {
+    auto& wall = Object("Wall", {3, 0, 0});
+    wall.AddComponent<BoxCollider>().SetSize({0.2f, 4, 4});
+    auto& cart = DynamicSphere("Cart", {0, 0, 0}, 0.25f);
+    cart.SetUseGravity(false);
+    auto& cartLog = cart.GetSceneObject().AddComponent<ContactLog>();
+    auto& sensor = Object("Sensor", {1, 0, 0});
+    sensor.GetTransform().SetParent(&cart.GetTransform());
+    auto& zone = sensor.AddComponent<SphereCollider>();
+    zone.SetRadius(0.5f);
+    zone.SetIsTrigger(true);
+    auto& sensorLog = sensor.AddComponent<ContactLog>();
+    auto& wallLog = wall.AddComponent<ContactLog>();
+    cart.SetVelocity({2, 0, 0});
+    Run(0.6f);  // the sensor reaches the wall at x = 2.9 after 0.7 s
+    EXPECT_TRUE(sensorLog.lines.empty());
+    Run(0.3f);
+    ASSERT_FALSE(sensorLog.lines.empty());
+    EXPECT_EQ(sensorLog.lines.front(), "tenter:Wall");
+    EXPECT_EQ(cartLog.lines.front(), "tenter:Wall");
+    EXPECT_EQ(wallLog.lines.front(), "tenter:Sensor");
+    // The sensor does not stop the cart.
+    EXPECT_NEAR(cart.Velocity().x, 2.0f, 1e-3f);
+}
+
 TEST_F(PhysicsSystemTest, DisablingOrDestroyingEndsContactsWithExit) {
     auto& ground = Ground();
     auto& groundLog = ground.GetSceneObject().AddComponent<ContactLog>();
