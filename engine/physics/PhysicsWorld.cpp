@@ -48,6 +48,8 @@ constexpr float MAX_COORDINATE = 1.0e6f;
 // larger distance, so that resting bodies do not flicker between enter and exit.
 constexpr float CONTACT_ENTER_DISTANCE = 0.001f;
 constexpr float CONTACT_KEEP_DISTANCE = 0.02f;
+// Padding (m) the simulation keeps around convex hulls for robust contact.
+constexpr float HULL_MARGIN = 0.005f;
 // Sliding speed (m/s) above which dynamic friction replaces static friction.
 constexpr float STATIC_FRICTION_SPEED = 0.05f;
 
@@ -557,6 +559,9 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
                 auto hull = std::make_unique<btConvexHullShape>();
                 for (const Vector3& v : mesh.Vertices())
                     hull->addPoint(ToBt(Vector3::Scale(v, s)), false);
+                // The simulation pads a hull by its margin on every side (4 cm by default, a
+                // visibly floating rock): keep the pad to half a centimetre.
+                hull->setMargin(HULL_MARGIN);
                 hull->recalcLocalAabb();
                 shape = std::move(hull);
                 break;

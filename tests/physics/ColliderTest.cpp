@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -161,6 +163,36 @@ TEST_F(ColliderTest, ChildCollidersMakeOneCompoundBody) {
     // Rests on both spheres, level.
     EXPECT_NEAR(root.GetTransform().Position().y, 0.25f, 0.02f);
     EXPECT_NEAR(root.GetTransform().Rotation().EulerAngles().z, 0.0f, 1.0f);
+}
+
+// A static triangle mesh: bodies rest on it, casts hit its face and pass through from behind;
+// on a dynamic body the same mesh is used as its convex hull.
+TEST_F(ColliderTest, MeshCollidersStaticAndOnABody) {
+    auto& floor = Object("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
+    // Two triangles of a 10 m square at y = 0, facing up.
+    floor.SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    auto& box = DynamicBox("Box", {1, 2, 1});
+    auto& rock = Object("Rock", {-2, 2, -2});
+    auto& hull = rock.AddComponent<MeshCollider>();
+    // A 1 m cube given as its corners and faces.
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    hull.SetMesh(corners, {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                           2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7});
+    auto& rockBody = rock.AddComponent<RigidBody>();
+    Run(2.0f);
+    EXPECT_NEAR(box.Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(rockBody.Position().y, 0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, -3}, Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider.Get(), &floor);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_FALSE(Physics::Raycast({3, -5, -3}, Vector3::up, hit, 10.0f));
+    ASSERT_TRUE(Physics::Raycast({-2, 5, -2}, Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider.Get(), &hull);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.02f);
 }
 
 TEST_F(ColliderTest, BoundsFollowScaleAndRotation) {
