@@ -132,6 +132,40 @@ TEST_F(CharacterJointTest, TwistStaysBetweenItsLowAndHighLimits) {
     EXPECT_NEAR(lowest, -60.0f, 5.0f);
 }
 
+// Swing 1 limits turning about the swing axis, swing 2 about the axis at right angles to the
+// joint axis and the swing axis. A link hanging down with the swing axis along X: pushed along Z
+// it turns about X (swing 1), pushed along X it turns about Z (swing 2).
+TEST_F(CharacterJointTest, EachSwingLimitHoldsItsOwnPlane) {
+    struct Case {
+        const char* name;
+        Vector3 push;
+        float expected;
+    };
+    const Case cases[] = {
+        {"about the swing axis", {0, 0, 1}, 15.0f},
+        {"about the other axis", {1, 0, 0}, 50.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chain = Chain(1, 20.0f);
+        auto& joint = *chain[0]->GetSceneObject().GetComponent<CharacterJoint>();
+        joint.SetSwing1Limit({15, 0, 0});
+        joint.SetSwing2Limit({50, 0, 0});
+        Steps(1);
+        float worst = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            // Keep pushing the link's bottom end sideways.
+            chain[0]->AddForceAtPosition(
+                c.push * 20.0f, chain[0]->Position() + chain[0]->Rotation() * Vector3{0, -0.5f, 0});
+            Steps(1);
+            worst = std::max(worst, Bend(chain, 0));
+        }
+        EXPECT_NEAR(worst, c.expected, 4.0f);
+        Destroy(&chain[0]->GetSceneObject());
+        Steps(1);
+    }
+}
+
 TEST_F(CharacterJointTest, DestroyingTheConnectedBodyLeavesTheJointHoldingToTheWorld) {
     auto chain = Chain(2, 30.0f);
     Run(0.5f);
