@@ -31,6 +31,9 @@ struct ContactLog : Component {
     std::vector<std::string> lines;
     std::vector<Vector3> relativeVelocities;
     std::vector<Vector3> normals;
+    std::vector<const RigidBody*> bodies;
+    std::vector<const SceneObject*> objects;
+    std::vector<int> contactCounts;
     void OnCollisionEnter(const Collision& c) override { Note("enter", c); }
     void OnCollisionStay(const Collision& c) override { Note("stay", c); }
     void OnCollisionExit(const Collision& c) override { Note("exit", c); }
@@ -41,6 +44,9 @@ struct ContactLog : Component {
         lines.push_back(std::string(kind) + ":" + (c.collider ? c.collider->Name() : "?"));
         relativeVelocities.push_back(c.relativeVelocity);
         normals.push_back(c.ContactCount() > 0 ? c.GetContact(0).normal : Vector3::zero);
+        bodies.push_back(c.rigidbody.Get());
+        objects.push_back(c.GetSceneObject());
+        contactCounts.push_back(c.ContactCount());
     }
     int Count(const std::string& line) const {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
@@ -102,8 +108,10 @@ TEST_F(PhysicsSystemTest, RelativeVelocityAtFirstContactIsTheApproachVelocity) {
         ball.GetSceneObject().GetComponent<SphereCollider>()->SetSharedMaterial(bouncy);
         auto& log = ball.GetSceneObject().AddComponent<ContactLog>();
         ContactLog* otherLog = nullptr;
+        RigidBody* otherBody = nullptr;
         if (c.againstBall) {
             auto& other = DynamicSphere("Other", {x + 2.0f, 3, 0});
+            otherBody = &other;
             other.SetUseGravity(false);
             other.SetVelocity(c.otherVelocity);
             otherLog = &other.GetSceneObject().AddComponent<ContactLog>();
@@ -113,6 +121,11 @@ TEST_F(PhysicsSystemTest, RelativeVelocityAtFirstContactIsTheApproachVelocity) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0], c.againstBall ? "enter:Other" : "enter:Ground");
         EXPECT_NEAR((log.relativeVelocities[0] - c.expected).Magnitude(), 0.0f, 1e-3f);
+        // The other side: its body (none for the ground), its object and the points.
+        EXPECT_EQ(log.bodies[0], otherBody);
+        EXPECT_EQ(log.objects[0],
+                  otherBody ? &otherBody->GetSceneObject() : &ground.GetSceneObject());
+        EXPECT_GE(log.contactCounts[0], 1);
         if (otherLog != nullptr) {
             ASSERT_EQ(otherLog->lines.size(), 1u);
             EXPECT_NEAR((otherLog->relativeVelocities[0] + c.expected).Magnitude(), 0.0f, 1e-3f);
