@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -362,6 +363,42 @@ TEST_F(PhysicsQueryTest, TerrainHitsGiveTextureCoordinatesAndAreOneSided) {
     // Bad data is refused and leaves the field as it was.
     EXPECT_FALSE(terrain.SetHeights(3, 3, {0, 0}, {10, 1, 10}));
     EXPECT_EQ(terrain.ResolutionX(), 9);
+}
+
+// Texture coordinates across a turned terrain, for rays and shape casts alike: (0, 0) at the
+// object's origin, (1, 1) at the far corner, along its local X and Z.
+TEST_F(PhysicsQueryTest, TerrainTextureCoordinatesFollowTheTerrainsOwnAxes) {
+    const Vector3 origin{100, 0, 100};
+    const Quaternion turn = Quaternion::Euler(0, 90, 0);
+    auto& o = Object("Turned", origin, turn);
+    auto& terrain = o.AddComponent<TerrainCollider>();
+    std::vector<float> heights(17 * 17);
+    for (int z = 0; z < 17; ++z)
+        for (int x = 0; x < 17; ++x)
+            heights[static_cast<std::size_t>(z * 17 + x)] =
+                0.5f + 0.25f * std::sin(0.7f * x) * std::cos(0.4f * z);
+    ASSERT_TRUE(terrain.SetHeights(17, 17, heights, {64, 4, 32}));
+    const Vector2 samples[] = {{0.1f, 0.2f}, {0.5f, 0.5f}, {0.9f, 0.75f}, {0.02f, 0.97f}};
+    for (const Vector2& uv : samples) {
+        SCOPED_TRACE(::testing::Message() << uv.x << ", " << uv.y);
+        const Vector3 local{uv.x * 64.0f, 0, uv.y * 32.0f};
+        const Vector3 above = origin + turn * local + Vector3{0, 20, 0};
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(above, Vector3::down, hit, 40.0f));
+        EXPECT_EQ(hit.collider.Get(), &terrain);
+        EXPECT_NEAR(hit.textureCoord.x, uv.x, 1e-3f);
+        EXPECT_NEAR(hit.textureCoord.y, uv.y, 1e-3f);
+        EXPECT_NEAR(hit.point.y, terrain.SampleHeight(local.x, local.z), 0.02f);
+        // A thin sphere cast lands on (nearly) the same spot.
+        ASSERT_TRUE(Physics::SphereCast(above, 0.05f, Vector3::down, hit, 40.0f));
+        EXPECT_EQ(hit.collider.Get(), &terrain);
+        EXPECT_NEAR(hit.textureCoord.x, uv.x, 0.01f);
+        EXPECT_NEAR(hit.textureCoord.y, uv.y, 0.01f);
+    }
+    // Other colliders report no texture coordinate.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::right, hit, 20.0f));
+    EXPECT_EQ(hit.textureCoord, Vector2::zero);
 }
 
 TEST_F(PhysicsQueryTest, BodiesFallOntoTerrain) {
