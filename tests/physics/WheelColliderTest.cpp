@@ -133,6 +133,12 @@ TEST_F(WheelColliderTest, WheelInTheAirHangsAtFullTravel) {
     wheel.SetBrakeTorque(1000.0f);
     Steps(1);
     EXPECT_EQ(wheel.Rpm(), 0.0f);
+    // The centre is in the wheel object's frame; the wheel hangs below it.
+    wheel.SetCenter({0, 0.1f, 0.3f});
+    Steps(1);
+    wheel.GetWorldPose(p, q);
+    EXPECT_NEAR((p - Vector3{0, 5.0f - 0.2f + 0.1f - wheel.SuspensionDistance(), 0.3f}).Magnitude(),
+                0.0f, 1e-3f);
 }
 
 TEST_F(WheelColliderTest, BadSettingsAreRejected) {
