@@ -69,6 +69,19 @@ public:
     int Axis() const { return m_upAxis; }
 };
 
+// A box whose size can change in place (a door frame or a crouch box resized every frame),
+// built exactly as the simulation builds a new box.
+class ResizableBox : public btBoxShape {
+public:
+    explicit ResizableBox(const btVector3& halfExtents) : btBoxShape(halfExtents) {}
+    void Resize(const btVector3& halfExtents) {
+        btConvexInternalShape::setMargin(CONVEX_DISTANCE_MARGIN);
+        m_implicitShapeDimensions =
+            halfExtents * m_localScaling - btVector3(getMargin(), getMargin(), getMargin());
+        setSafeMargin(halfExtents);
+    }
+};
+
 std::uint64_t ChainHash(const Transform* t, const Transform* stop = nullptr) {
     std::uint64_t h = 1469598103934665603ull;
     for (; t != nullptr && t != stop; t = t->GetParent()) {
@@ -519,7 +532,13 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
         case ColliderShape::Box: {
             const Vector3 half =
                 Vector3::Scale(static_cast<BoxCollider&>(collider).Size(), scale) * 0.5f;
-            shape = std::make_unique<btBoxShape>(ToBt(Vector3::Max(half, Vector3::one * 1e-4f)));
+            const btVector3 halfExtents = ToBt(Vector3::Max(half, Vector3::one * 1e-4f));
+            if (c.shape && c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                static_cast<ResizableBox*>(c.shape.get())->Resize(halfExtents);
+                ShapeResized(c);
+                return;
+            }
+            shape = std::make_unique<ResizableBox>(halfExtents);
             break;
         }
         case ColliderShape::Sphere: {

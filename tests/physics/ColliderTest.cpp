@@ -119,9 +119,13 @@ TEST_F(ColliderTest, CapsuleResizeKeepsPoseAndVelocity) {
     }
 }
 
-// The character crouches and stands up every frame: no allocation after the first cycle.
-TEST_F(ColliderTest, CapsuleResizeEveryStepDoesNotAllocate) {
-    Ground();
+// The character crouches and stands up every frame (and a box and a sphere change size with
+// it): no allocation after the first cycle, and queries see the sizes of the moment.
+TEST_F(ColliderTest, ShapeResizeEveryStepDoesNotAllocate) {
+    auto& ground = Ground();
+    auto& crate = Object("Crate", {5, 0.5f, 0}).AddComponent<BoxCollider>();
+    auto& ball = DynamicSphere("Ball", {-5, 0.5f, 0});
+    auto& ballShape = *ball.GetSceneObject().GetComponent<SphereCollider>();
     auto& player = Object("Player", {0, 0, 0});
     auto& capsule = player.AddComponent<CapsuleCollider>();
     capsule.SetRadius(0.3f);
@@ -133,6 +137,9 @@ TEST_F(ColliderTest, CapsuleResizeEveryStepDoesNotAllocate) {
             const float h = 1.2f + 0.6f * std::fabs(std::sin(0.3f * static_cast<float>(i)));
             capsule.SetHeight(h);
             capsule.SetCenter({0, 0.5f * h, 0});
+            crate.SetSize({1, h, 1});
+            ballShape.SetRadius(0.25f * h);
+            ground.SetSize({40, 1 + 0.01f * h, 40});
             Steps(1);
         }
     };
@@ -141,6 +148,11 @@ TEST_F(ColliderTest, CapsuleResizeEveryStepDoesNotAllocate) {
     crouchCycle();
     EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
     EXPECT_NEAR(player.GetTransform().Position().y, 0.0f, 0.05f);
+    crate.SetSize({1, 3, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 10, 0}, Vector3::down, hit, 20.0f));
+    EXPECT_EQ(hit.collider.Get(), &crate);
+    EXPECT_NEAR(hit.point.y, 0.5f + 1.5f, 1e-3f);
 }
 
 TEST_F(ColliderTest, ChildCollidersMakeOneCompoundBody) {
