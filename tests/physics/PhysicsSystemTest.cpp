@@ -326,6 +326,16 @@ TEST_F(PhysicsSystemTest, LayerMatrixLetsLayersPassThrough) {
     EXPECT_LT(ghost.Position().y, -1.0f);
     EXPECT_NEAR(solid.Position().y, 0.5f, 0.02f);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    // Moved onto the ghost layer while resting, the solid box drops through as well; a layer
+    // pair switched back on holds again.
+    solid.GetSceneObject().SetLayer(9);
+    Run(0.5f);
+    EXPECT_LT(solid.Position().y, -0.5f);
+    Physics::IgnoreLayerCollision(8, 9, false);
+    auto& late = DynamicBox("Late", {-3, 2, 0});
+    late.GetSceneObject().SetLayer(9);
+    Run(1.0f);
+    EXPECT_NEAR(late.Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsSystemTest, TeleportsAndKinematicMovesAreSeenNextStep) {
