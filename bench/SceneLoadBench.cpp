@@ -2,6 +2,7 @@
 // component of a dozen fields, a third of them references), through the scene manager as the
 // game loads scenes: read, parse, build, set references, activate, and drop the previous scene.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -96,8 +97,10 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "tarnwick_scene_load_bench.json").string();
+    // Named by the process: several checkouts may run the benchmark at once.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tarnwick_scene_load_bench_" + std::to_string(getpid()) + ".json"))
+                                 .string();
     std::ofstream(path) << MakeScene(100, 9);
     for (auto _ : state) {
         if (!world.Scenes().LoadSceneNow(path)) {

@@ -18,7 +18,8 @@ constexpr Surface SURFACES[] = {Surface::Concrete, Surface::Grass, Surface::Wood
 const char* SurfaceName(Surface surface);
 
 // Every sound the game uses until recordings exist, synthesised in code: the same samples on every
-// run, mono, 44.1 kHz, a few hundred kilobytes in all. Names, as scenes write them:
+// run, mono, 44.1 kHz, about 3 MB of float samples in all (OpenAL keeps them as 16-bit, half
+// that). Names, as scenes write them:
 //   "Sounds/Footsteps/<Surface>_<1..4>"  one step; pick a variant at random
 //   "Sounds/Jump/<Surface>", "Sounds/Land/<Surface>"
 //   "Sounds/Damage", "Sounds/FallImpact", "Sounds/Heartbeat", "Sounds/Death", "Sounds/Respawn"
@@ -31,7 +32,7 @@ public:
     static constexpr int FOOTSTEP_VARIANTS = 4;
     static constexpr int SAMPLE_RATE = 44100;
 
-    // Synthesises every clip (a few tens of milliseconds).
+    // Synthesises every clip (under 0.1 s in a release build).
     static SoundBank Build();
 
     // Null for an unknown name.

@@ -5,7 +5,9 @@
 namespace tarnwick::content {
 
 // A small, deterministic sound-making kit: seeded noise, swept tones, resonant filters and
-// envelopes, written into mono float buffers. Same seed, same samples, on every machine.
+// envelopes, written into mono float buffers. Same seed, same samples on every run (the noise is
+// integer arithmetic; tones and filters go through the maths library, which may differ in the last
+// bit between platforms).
 class SoundSynth {
 public:
     explicit SoundSynth(std::uint32_t seed, int sampleRate = 44100);

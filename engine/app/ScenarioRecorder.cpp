@@ -108,8 +108,8 @@ void ScenarioRecorder::AddScreen(std::uint64_t frameIndex, int width, int height
     e.width = width;
     e.height = height;
     auto& events = scenario_.events;
-    const auto at = std::upper_bound(events.begin(), events.end(), e.t,
-                                     [](double t, const ScenarioEvent& x) { return t < x.t; });
+    const auto at = std::lower_bound(events.begin(), events.end(), e.t,
+                                     [](const ScenarioEvent& x, double t) { return x.t < t; });
     events.insert(at, std::move(e));
     CoverFrames(frameIndex + 1);
 }

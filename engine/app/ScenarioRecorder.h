@@ -23,7 +23,7 @@ public:
     // Every frame of a recording.
     void Add(const InputRecording& recording);
     // Frame `frameIndex` saw a screen of `width` x `height` pixels (the first frame, and after a
-    // resize): a `screen` entry, placed after the entries of earlier or equal times.
+    // resize): a `screen` entry, placed before the input of that frame (both land before it).
     void AddScreen(std::uint64_t frameIndex, int width, int height);
     // The session ran `frameCount` frames, the last ones perhaps without input: the duration
     // covers them all, so that the scenario runs exactly that many frames.

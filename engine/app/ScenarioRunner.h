@@ -59,6 +59,8 @@ public:
 
     explicit ScenarioRunner(const TypeRegistry& registry);
     ~ScenarioRunner();
+    // Movable, so that a runner set up by a factory function is returned by value.
+    ScenarioRunner(ScenarioRunner&&) = default;
 
     void SetWorldSetup(WorldSetup setup) { setup_ = std::move(setup); }
     void SetInputFactory(InputFactory factory) { inputFactory_ = std::move(factory); }

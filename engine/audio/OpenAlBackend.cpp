@@ -164,27 +164,8 @@ struct OpenAlBackend::Impl {
         return buffer;
     }
 
-    // A source with `buffer` bound and ready to play (after Reap); 0 when every voice is busy.
-    ALuint TakeSource(ALuint buffer) {
-        std::size_t pick = freeSources.size();
-        for (std::size_t i = 0; i < freeSources.size(); ++i) {
-            if (freeSources[i].buffer == buffer) {
-                pick = i;
-                break;
-            }
-        }
-        // No free source has this clip: a new one while the pool is small, so that every clip in
-        // use keeps a source of its own; past that, a free one is bound anew.
-        if (pick == freeSources.size() && !freeSources.empty() && sourceCount >= BOUND_SOURCES)
-            pick = freeSources.size() - 1;
-        if (pick < freeSources.size()) {
-            const FreeSource f = freeSources[pick];
-            freeSources[pick] = freeSources.back();
-            freeSources.pop_back();
-            if (f.buffer != buffer)
-                alSourcei(f.source, AL_BUFFER, static_cast<ALint>(buffer));
-            return f.source;
-        }
+    // A new source with `buffer` bound; 0 at the source limit or when OpenAL has no more.
+    ALuint NewSource(ALuint buffer) {
         if (sourceCount >= MAX_SOURCES)
             return 0;
         ALuint s = 0;
@@ -193,6 +174,31 @@ struct OpenAlBackend::Impl {
         if (alGetError() != AL_NO_ERROR)
             return 0;
         ++sourceCount;
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
+        return s;
+    }
+
+    // A source with `buffer` bound and ready to play (after Reap); 0 when every voice is busy.
+    ALuint TakeSource(ALuint buffer) {
+        for (std::size_t i = 0; i < freeSources.size(); ++i) {
+            if (freeSources[i].buffer == buffer) {
+                const ALuint s = freeSources[i].source;
+                freeSources[i] = freeSources.back();
+                freeSources.pop_back();
+                return s;
+            }
+        }
+        // No free source has this clip: a new one while the pool is small, so that every clip in
+        // use keeps a source of its own; past that (or when OpenAL gives no more), a free one is
+        // bound anew.
+        if (sourceCount < BOUND_SOURCES || freeSources.empty()) {
+            if (const ALuint s = NewSource(buffer))
+                return s;
+        }
+        if (freeSources.empty())
+            return 0;
+        const ALuint s = freeSources.back().source;
+        freeSources.pop_back();
         alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
         return s;
     }

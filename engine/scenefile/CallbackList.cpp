@@ -10,7 +10,10 @@ bool CallbackList::Entry::operator==(const Entry& o) const {
 }
 
 void CallbackList::Invoke() const {
-    for (const Entry& entry : entries_) {
+    // By index, as the listeners below: a called method may replace this list (a scenario
+    // "set", a component reconfiguring itself) while it runs.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
         Object* target = entry.boundTarget.Get();
         if (!target || !entry.boundType || !entry.boundMethod || target->IsDestroyRequested())
             continue;

@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -74,6 +83,34 @@ double Strength(const std::vector<float>& s, double hz, int rate) {
     }
     const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     return std::sqrt(std::max(power, 0.0)) / static_cast<double>(s.size());
+}
+
+// OpenAL Soft starts a helper thread with every context, and the allocation counter counts the
+// allocations of every thread: counted frames wait until the other threads have started and sleep
+// (seen asleep twice, 20 ms apart), or the helper's start-up would be counted when the machine is
+// busy.
+void WaitUntilOtherThreadsSleep() {
+    const std::string self = std::to_string(static_cast<long>(syscall(SYS_gettid)));
+    auto allAsleep = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (entry.path().filename() == self)
+                continue;
+            std::ifstream stat(entry.path() / "stat");
+            const std::string text{std::istreambuf_iterator<char>(stat), {}};
+            const std::size_t close = text.rfind(')');  // "tid (name) state ..."
+            if (close == std::string::npos || close + 2 >= text.size())
+                return false;
+            const char state = text[close + 2];
+            if (state != 'S' && state != 'D')
+                return false;
+        }
+        return true;
+    };
+    int asleep = 0;
+    for (int attempt = 0; attempt < 250 && asleep < 2; ++attempt) {
+        asleep = allAsleep() ? asleep + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 struct AudioSourceTest : ::testing::Test {
@@ -177,6 +214,20 @@ TEST_F(AudioSourceTest, ClipsThatAreGoneMakeRoomAndLaterClipsStillPlay) {
         EXPECT_GT(Rms(Left(capture, t + 0.01, t + 0.09)), 0.1);
         EXPECT_EQ(source.ActiveOneShots(), 0);
     }
+}
+
+TEST_F(AudioSourceTest, BeyondTheVoiceLimitSoundsAreDroppedAndLaterOnesStillPlay) {
+    const AudioClipRef shot = Sine("shot", 300.0f, 0.1f);
+    for (int i = 0; i < 300; ++i)
+        source.PlayOneShot(shot, 0.001f);
+    EXPECT_EQ(source.ActiveOneShots(), 255);  // OpenAL Soft's mono voices; the rest are dropped
+    Run(0.2f);
+    EXPECT_EQ(source.ActiveOneShots(), 0);
+    // Every source is made and idle: a new clip takes one of them over.
+    source.PlayOneShot(Sine("late", 500.0f, 0.1f));
+    const double t = Now();
+    Run(0.1f);
+    EXPECT_GT(Rms(Left(capture, t + 0.01, t + 0.08)), 0.1);
 }
 
 TEST_F(AudioSourceTest, VolumeScalesTheLevelAndMuteSilences) {
@@ -351,6 +402,7 @@ TEST(AudioSystemTest, SteadyFramesWithSoundsAllocateNothing) {
             }
         };
         frames(60);  // warm-up
+        WaitUntilOtherThreadsSleep();
         tarnwick::test::StartCountingAllocations();
         frames(120);
         EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);

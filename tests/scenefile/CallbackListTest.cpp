@@ -54,6 +54,16 @@ TEST_F(CallbackListTest, AnEntryWhoseTargetIsGoneIsSkipped) {
     Get<Probe>("Switch")->onHit.Invoke();
     EXPECT_FALSE(Find("Door")->ActiveSelf());
 
+    // An entry may replace the very list that runs it; the rest of the old list is dropped.
+    ASSERT_TRUE(LoadScene(R"({"objects": [
+        {"name": "Switch", "components": [{"type": "Probe", "fields": {"onHit": [
+            {"target": "@Switch:Probe", "method": "ClearOnHit"},
+            {"target": "@Door", "method": "SetActive", "arg": false}]}}]},
+        {"name": "Door"}]})"));
+    Get<Probe>("Switch")->onHit.Invoke();
+    EXPECT_TRUE(Get<Probe>("Switch")->onHit.Empty());
+    EXPECT_TRUE(Find("Door")->ActiveSelf());
+
     CallbackList empty;
     EXPECT_TRUE(empty.Empty());
     empty.Invoke();

@@ -169,7 +169,8 @@ inline void RegisterTestTypes(TypeRegistry& reg) {
         .Field("rootMotion", &Probe::RootMotion, &Probe::RootMotion)
         .Method("Twice", &Probe::Twice)
         .Method("Heal", [](Probe& p, float amount) { p.health += amount; })
-        .Method("Hit", [](Probe& p) { p.onHit.Invoke(); });
+        .Method("Hit", [](Probe& p) { p.onHit.Invoke(); })
+        .Method("ClearOnHit", [](Probe& p) { p.onHit = CallbackList(); });
     reg.Add<Marker>("Marker").Field("id", &Marker::id);
 }
 

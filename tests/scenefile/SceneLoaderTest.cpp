@@ -39,7 +39,7 @@ const char* const SMALL_SCENE = R"({
        {"type": "Marker", "fields": {"id": 7, "enabled": false}}],
      "children": [{"name": "Hips", "transform": {"position": [0, 1, 0]}}]},
     {"name": "Enemy", "tag": "Enemy", "layer": 8, "active": true,
-     "components": [{"type": "Probe"}]},
+     "components": [{"type": "Probe", "fields": {"other": "@Pickup/Shine"}}]},
     {"name": "Pickup", "template": "Coin", "transform": {"position": [5, 0, 0]},
      "components": [{"type": "Probe", "fields": {"label": "placed"}}]},
     {"name": "Hidden", "active": false, "components": [{"type": "Probe"}]}
@@ -102,6 +102,8 @@ TEST_F(SceneLoaderTest, LoadsSettingsAssetsTemplatesAndTheObjectTree) {
     EXPECT_EQ(probes[0]->label, "placed");
     EXPECT_EQ(probes[0]->count, 5);
     EXPECT_EQ(probes[0]->other.Get(), Find("Pickup/Shine"));
+    // The scene reaches into the copy under the name the scene gave it.
+    EXPECT_EQ(enemy->GetComponent<Probe>()->other.Get(), Find("Pickup/Shine"));
 
     SceneObject* hidden = Find("Hidden");
     EXPECT_FALSE(hidden->ActiveSelf());

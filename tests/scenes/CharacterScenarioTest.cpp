@@ -1,58 +1,27 @@
 // The player humanoid on the test course (scenes/course.json), driven headless by the scenario
-// files scenarios/character-*.json through the scenario runner, the way `tarnwick scenario` runs
-// them: keys, axes and buttons go through the input configuration, probes read the registered
-// fields. Each test reads the printed probe lines and checks what the character did.
+// files scenarios/character-*.json through the runner `tarnwick scenario` uses (the game's own
+// registration and headless world): keys, axes and buttons go through the input configuration,
+// probes read the registered fields. Each test reads the printed probe lines and checks what the
+// character did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <functional>
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/ScenarioSetup.h"
 #include "content/humanoid/HumanoidTemplate.h"
-#include "content/render/CourseTemplates.h"
-#include "content/render/ProceduralTextures.h"
-#include "engine/app/EngineSetup.h"
 #include "engine/app/ScenarioRunner.h"
-#include "engine/app/ScenarioScriptedInput.h"
-#include "engine/core/World.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scenefile/SceneLoader.h"
-#include "engine/scenefile/Template.h"
-#include "engine/scenefile/TypeRegistry.h"
-#include "game/GameTypes.h"
 
 namespace {
 
 using nlohmann::json;
 
 const std::string SOURCE = TARNWICK_SOURCE_DIR;
-
-// What the game registers before it loads a scene (app/GameSetup.cpp keeps its list private):
-// engine and game types, and the content the course scene names (textures, building blocks,
-// the "Humanoid" generator).
-engine::TypeRegistry& Registry() {
-    static engine::TypeRegistry* registry = [] {
-        auto* r = new engine::TypeRegistry();
-        engine::RegisterEngineTypes(*r);
-        RegisterGameTypes(*r);
-        ProceduralTextures::Register(*r);
-        CourseTemplates::Register(*r);
-        r->AddGlobalAsset<engine::Template>(
-            "Humanoid", engine::Template::FromGenerator(
-                            "Humanoid", [](engine::Scene& scene) -> engine::SceneObject& {
-                                return content::HumanoidTemplate::Build({}, &scene);
-                            }));
-        return r;
-    }();
-    return *registry;
-}
 
 // One probe line: time and the probed values by probe text.
 struct Sample {
@@ -96,16 +65,7 @@ struct Outcome {
 };
 
 Outcome RunScenario(const std::string& name) {
-    engine::ScenarioRunner runner(Registry());
-    runner.SetWorldSetup([](engine::World& world, std::string& error) {
-        engine::AddEngineSystems(world, engine::AudioOutput::Silent);
-        world.AddSystem<engine::RenderSystem>(std::make_unique<engine::NullRenderBackend>());
-        return engine::SceneLoader::Install(world.Scenes(), Registry(),
-                                            SOURCE + "/scenes/build.json", error);
-    });
-    runner.SetInputFactory([](engine::World& world) {
-        return std::make_unique<engine::ScenarioScriptedInput>(world);
-    });
+    engine::ScenarioRunner runner = MakeHeadlessScenarioRunner();
     std::ostringstream out, err;
     Outcome run;
     run.result = runner.RunFile(SOURCE + "/scenarios/" + name, out, err);
@@ -136,9 +96,12 @@ const std::string GROUND_DISTANCE = "Player:TPController.groundDistance";
 const std::string VERTICAL_VELOCITY = "Player:TPController.verticalVelocity";
 const std::string HEIGHT = "Player:CapsuleCollider.height";
 
+// The run reached its end with nothing in the log: the scene loads cleanly and nothing in it
+// complains while the character runs the course.
 #define ASSERT_RAN(run)                                                                \
     ASSERT_EQ((run).result.exitCode, engine::ScenarioRunner::EXIT_OK) << (run).errors; \
     ASSERT_EQ((run).result.errors, 0) << (run).errors;                                 \
+    ASSERT_EQ((run).result.warnings, 0) << (run).errors;                               \
     ASSERT_FALSE((run).samples.empty())
 
 TEST(CharacterScenarioTest, FreeStyleWalksRunsAndSprints) {
