@@ -69,18 +69,16 @@ public:
     int Axis() const { return m_upAxis; }
 };
 
-// A box whose size can change in place (a door frame or a crouch box resized every frame),
-// built exactly as the simulation builds a new box.
-class ResizableBox : public btBoxShape {
-public:
-    explicit ResizableBox(const btVector3& halfExtents) : btBoxShape(halfExtents) {}
-    void Resize(const btVector3& halfExtents) {
-        btConvexInternalShape::setMargin(CONVEX_DISTANCE_MARGIN);
-        m_implicitShapeDimensions =
-            halfExtents * m_localScaling - btVector3(getMargin(), getMargin(), getMargin());
-        setSafeMargin(halfExtents);
-    }
-};
+// Resizes a box in place (a box resized every frame must not reallocate), leaving it exactly as
+// the simulation builds a new box of that size. A function, not a subclass: a box subclass here
+// would instantiate the simulation's inline box code, which GCC warns about at -O3.
+void ResizeBox(btBoxShape& box, const btVector3& halfExtents) {
+    box.btConvexInternalShape::setMargin(CONVEX_DISTANCE_MARGIN);
+    const btScalar margin = box.getMargin();
+    box.setImplicitShapeDimensions(halfExtents * box.getLocalScaling() -
+                                   btVector3(margin, margin, margin));
+    box.setSafeMargin(halfExtents);
+}
 
 std::uint64_t ChainHash(const Transform* t, const Transform* stop = nullptr) {
     std::uint64_t h = 1469598103934665603ull;
@@ -534,11 +532,11 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
                 Vector3::Scale(static_cast<BoxCollider&>(collider).Size(), scale) * 0.5f;
             const btVector3 halfExtents = ToBt(Vector3::Max(half, Vector3::one * 1e-4f));
             if (c.shape && c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-                static_cast<ResizableBox*>(c.shape.get())->Resize(halfExtents);
+                ResizeBox(*static_cast<btBoxShape*>(c.shape.get()), halfExtents);
                 ShapeResized(c);
                 return;
             }
-            shape = std::make_unique<ResizableBox>(halfExtents);
+            shape = std::make_unique<btBoxShape>(halfExtents);
             break;
         }
         case ColliderShape::Sphere: {

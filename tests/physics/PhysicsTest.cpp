@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
+#include "engine/core/DebugLog.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -270,6 +273,57 @@ TEST_F(PhysicsQueryTest, EveryQueryKindHonoursTheMaskAndTheTriggerRule) {
         }
     }
     Physics::SetQueriesHitTriggers(false);
+}
+
+// Non-finite arguments make every query find nothing, with one logged error.
+TEST_F(PhysicsQueryTest, NonFiniteQueryArgumentsFindNothingAndAreReported) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3 bad{nan, 0, 0};
+    RaycastHit hit;
+    std::vector<RaycastHit> hits;
+    std::vector<Collider*> found;
+    const Ray badRay(Vector3::zero, Vector3::zero);  // a zero direction finds nothing quietly
+    const std::vector<std::pair<const char*, std::function<bool()>>> queries = {
+        {"Raycast origin", [&] { return Physics::Raycast(bad, Vector3::right, hit, 20.0f); }},
+        {"Raycast direction",
+         [&] {
+             return Physics::Raycast(Vector3::zero, {0, inf, 0}, 20.0f);
+         }},
+        {"Raycast length", [&] { return Physics::Raycast(Vector3::zero, Vector3::right, nan); }},
+        {"RaycastAll", [&] { return Physics::RaycastAll(Ray(bad, Vector3::right), hits) > 0; }},
+        {"Linecast", [&] { return Physics::Linecast(Vector3::zero, bad, hit); }},
+        {"SphereCast radius",
+         [&] { return Physics::SphereCast(Vector3::zero, nan, Vector3::right, hit, 20.0f); }},
+        {"SphereCastAll",
+         [&] { return Physics::SphereCastAll(Ray(Vector3::zero, Vector3::right), inf, hits) > 0; }},
+        {"CapsuleCast point",
+         [&] {
+             return Physics::CapsuleCast(Vector3::zero, bad, 0.3f, Vector3::right, hit, 20.0f);
+         }},
+        {"CapsuleCastAll",
+         [&] {
+             return Physics::CapsuleCastAll(bad, Vector3::zero, 0.3f, Vector3::right, hits) > 0;
+         }},
+        {"OverlapSphere", [&] { return Physics::OverlapSphere(bad, 5.0f, found) > 0; }},
+        {"OverlapBox",
+         [&] {
+             return Physics::OverlapBox({3, 0, 0}, {inf, 1, 1}, found) > 0;
+         }},
+        {"CheckSphere",
+         [&] {
+             return Physics::CheckSphere({3, 0, 0}, nan);
+         }},
+    };
+    for (const auto& [name, query] : queries) {
+        SCOPED_TRACE(name);
+        LogCapture capture;
+        EXPECT_FALSE(query());
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    }
+    LogCapture capture;
+    EXPECT_EQ(Physics::RaycastAll(badRay, hits), 0);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
 }
 
 // The documented rule for casts that start inside a collider, for every cast kind and for a
