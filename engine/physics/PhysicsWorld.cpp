@@ -1161,8 +1161,9 @@ void PhysicsWorld::WakeOnMaterialChanges() {
             used.dynamicFriction < 0) {
             DebugLog::Error("PhysicMaterial \"" + used.name + "\" on \"" +
                             c->collider->GetSceneObject().Path() +
-                            "\": friction and bounciness must be finite and >= 0; contacts use "
-                            "the default friction and no bounce instead");
+                            "\": friction and bounciness must be finite and >= 0; a non-finite "
+                            "value gives its contacts the default friction and no bounce, a "
+                            "negative friction counts as 0");
         }
         if (!first)
             WakeTouching(*c);
