@@ -55,3 +55,13 @@ bool PrepareGame(engine::World& world, std::string& error) {
     return engine::SceneLoader::Install(world.Scenes(), registry, ScenesFolder() + "/build.json",
                                         error);
 }
+
+bool OpenGameOnWorld(engine::World& world, engine::ApplicationSettings settings,
+                     std::unique_ptr<engine::Application>& app, std::string& error) {
+    if (!settings.installSystems)
+        settings.installSystems = [](engine::World& w) {
+            engine::AddEngineSystems(w, engine::AudioOutput::Silent);
+        };
+    app = std::make_unique<engine::Application>(std::move(settings), world);
+    return app->Initialize(error) && PrepareGame(world, error);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "engine/app/Application.h"
 
 namespace engine {
 class TypeRegistry;
@@ -19,3 +22,12 @@ bool PrepareGame(engine::World& world, std::string& error);
 
 // The scenes folder: $TARNWICK_SCENES, else the source tree's scenes/.
 std::string ScenesFolder();
+
+// A window (or, with SDL_VIDEODRIVER=offscreen, an invisible GL surface) for a world made
+// elsewhere, such as the scenario runner's: adds the engine systems (silent audio unless
+// `settings.installSystems` says otherwise), the renderer and the GUI to `world`, then
+// PrepareGame. False with `error` set on failure. `app` is set as soon as the Application exists,
+// also when a later step fails: keep it until `world` is destroyed, since the world's render and
+// GUI systems free GL objects of the Application's context.
+bool OpenGameOnWorld(engine::World& world, engine::ApplicationSettings settings,
+                     std::unique_ptr<engine::Application>& app, std::string& error);

@@ -26,7 +26,8 @@ int RunPlay(int argc, char** argv) {
         return 1;
     }
     engine::SceneManager& scenes = app.GetWorld().Scenes();
-    const bool loaded = argc == 1 ? scenes.LoadSceneNow(std::string(argv[0])) : scenes.LoadSceneNow(0);
+    const bool loaded =
+        argc == 1 ? scenes.LoadSceneNow(std::string(argv[0])) : scenes.LoadSceneNow(0);
     if (!loaded) {
         std::fprintf(stderr, "tarnwick play: the scene did not load (see above)\n");
         return 2;

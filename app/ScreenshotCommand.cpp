@@ -1,15 +1,27 @@
 // tarnwick screenshot --scene NAME [--scenario FILE] --at SECONDS --out FILE.png
-// Renders a scene offscreen (no display needed) and saves the frame at the given game time.
+// Renders a scene offscreen (no display needed) and saves the frame at the given time. With a
+// scenario file the run is that scenario's (its clock, seed, date, store and timeline of input,
+// set, call and load events) drawn on the GL backend; --scene then replaces the scenario's scene.
+// Without one the scene runs on its own at 60 frames a second.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "app/OffscreenVideo.h"
 #include "engine/app/Application.h"
+#include "engine/app/ScenarioFile.h"
+#include "engine/app/ScenarioRunner.h"
+#include "engine/app/ScenarioScriptedInput.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
 
 namespace {
 
@@ -21,19 +33,49 @@ int ScreenshotUsage(const std::string& problem) {
     return 2;
 }
 
+// What became of the picture. Lives outside the run's world, which is gone when it is read.
+struct ShotResult {
+    bool done = false;
+    bool saved = false;
+    double takenAt = 0.0;  // s of the run's clock
+    std::string error;
+};
+
+// Saves the picture at the end of the first frame that reaches `at` seconds of the run's clock
+// (unscaled, the clock scenario events use), after the GUI pass has drawn into it too.
+class ShotAtTime final : public engine::WorldSystem {
+public:
+    ShotAtTime(engine::Application& app, double at, std::string path, ShotResult& result)
+        : app_(app), at_(at), path_(std::move(path)), result_(result) {}
+    void EndFrame() override {
+        if (result_.done || engine::Time::RealTime() + 1e-6 < at_)
+            return;
+        result_.done = true;
+        result_.saved = app_.SaveScreenshot(path_, result_.error);
+        result_.takenAt = engine::Time::RealTime();
+    }
+
+private:
+    engine::Application& app_;
+    double at_;
+    std::string path_;
+    ShotResult& result_;
+};
+
 }  // namespace
 
 int RunScreenshot(int argc, char** argv) {
-    std::string scene, scenario, out;
-    float at = -1.0f;
+    std::string scene, scenarioPath, out;
+    double at = -1.0;
     int width = 1280, height = 720;
+    bool sizeGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--scene" && hasValue) {
             scene = argv[++i];
         } else if (arg == "--scenario" && hasValue) {
-            scenario = argv[++i];
+            scenarioPath = argv[++i];
         } else if (arg == "--out" && hasValue) {
             out = argv[++i];
         } else if ((arg == "--at" || arg == "--width" || arg == "--height") && hasValue) {
@@ -43,21 +85,49 @@ int RunScreenshot(int argc, char** argv) {
                 return ScreenshotUsage(std::string("bad number for ") + std::string(arg) + ": " +
                                        argv[i]);
             if (arg == "--at")
-                at = static_cast<float>(v);
+                at = v;
             else if (arg == "--width")
                 width = static_cast<int>(v);
             else
                 height = static_cast<int>(v);
+            sizeGiven = sizeGiven || arg != "--at";
         } else {
             return ScreenshotUsage("unknown or incomplete option " + std::string(arg));
         }
     }
-    if (!scenario.empty())
-        return ScreenshotUsage("--scenario is not available in this build yet");
-    if (scene.empty() || out.empty() || at < 0.0f)
-        return ScreenshotUsage("--scene, --at and --out are needed");
-    if (width < 16 || height < 16)
-        return ScreenshotUsage("the picture must be at least 16 x 16 pixels");
+    if ((scene.empty() && scenarioPath.empty()) || out.empty() || at < 0.0)
+        return ScreenshotUsage("--scene (or --scenario), --at and --out are needed");
+
+    engine::ScenarioFile scenario;
+    if (!scenarioPath.empty()) {
+        std::string error;
+        if (!engine::ScenarioFile::Load(scenarioPath, scenario, error)) {
+            std::fprintf(stderr, "tarnwick screenshot: %s\n", error.c_str());
+            return engine::ScenarioRunner::EXIT_BAD_SCENARIO;
+        }
+    }
+    if (!scene.empty()) {
+        scenario.scene = scene;
+        scenario.sceneBuildIndex = -1;
+    }
+    // The run ends with the frame the picture is taken from; at 0 that is the first frame.
+    scenario.duration = at > scenario.frameDelta ? at : scenario.frameDelta;
+    // Probe lines are not what this command is for.
+    scenario.probes.clear();
+    // The picture has one size throughout: --width/--height, else the screen a recorded session
+    // starts with. Its `screen` events would otherwise make the game draw for a size the window
+    // does not have.
+    std::erase_if(scenario.events, [&](const engine::ScenarioEvent& e) {
+        if (e.kind != engine::ScenarioEvent::Kind::Screen)
+            return false;
+        if (!sizeGiven && e.t <= 0.0) {
+            width = e.width;
+            height = e.height;
+        }
+        return true;
+    });
+    if (width < 16 || height < 16 || width > 8192 || height > 8192)
+        return ScreenshotUsage("the picture must be 16 x 16 to 8192 x 8192 pixels");
 
     UseOffscreenVideoWithoutDisplay();
     engine::ApplicationSettings settings;
@@ -66,26 +136,41 @@ int RunScreenshot(int argc, char** argv) {
     settings.hidden = true;
     settings.vsync = false;
     settings.highDpi = false;
-    settings.fixedFrameDelta = 1.0f / 60.0f;
-    engine::Application app(settings);
-    std::string error;
-    if (!app.Initialize(error) || !PrepareGame(app.GetWorld(), error)) {
-        std::fprintf(stderr, "tarnwick screenshot: %s\n", error.c_str());
+    settings.resizable = false;
+    // Declared before the runner's world exists, so it outlives it (see OpenGameOnWorld).
+    std::unique_ptr<engine::Application> app;
+    ShotResult shot;
+    engine::ScenarioRunner runner(RegisterGame());
+    runner.SetWorldSetup([&](engine::World& world, std::string& error) {
+        if (!OpenGameOnWorld(world, settings, app, error))
+            return false;
+        world.AddSystem<ShotAtTime>(*app, at, out, shot);
+        return true;
+    });
+    runner.SetInputFactory([](engine::World& world) {
+        return std::make_unique<engine::ScenarioScriptedInput>(world);
+    });
+    // The runner's JSON lines (the game's log lines, the summary) are shown when the run fails;
+    // faults of the scenario go to stderr at once.
+    std::ostringstream lines;
+    const engine::ScenarioRunner::Result result = runner.Run(scenario, lines, std::cerr);
+    if (result.exitCode != engine::ScenarioRunner::EXIT_OK) {
+        std::fprintf(stderr, "%starnwick screenshot: the run failed: %s\n", lines.str().c_str(),
+                     result.fault.c_str());
+        return result.exitCode;
+    }
+    if (!shot.done) {
+        std::fprintf(stderr, "tarnwick screenshot: the run ended before %.3f s\n", at);
         return 1;
     }
-    if (!app.GetWorld().Scenes().LoadSceneNow(scene)) {
-        std::fprintf(stderr, "tarnwick screenshot: cannot load scene \"%s\"\n", scene.c_str());
-        return 2;
-    }
-    // Always at least one frame, then until the game clock reaches the time asked for.
-    do {
-        app.RunFrame();
-    } while (engine::Time::GameTime() + 1e-6 < at);
-    if (!app.SaveScreenshot(out, error)) {
-        std::fprintf(stderr, "tarnwick screenshot: %s\n", error.c_str());
+    if (!shot.saved) {
+        std::fprintf(stderr, "tarnwick screenshot: %s\n", shot.error.c_str());
         return 1;
     }
-    std::printf("tarnwick screenshot: %s at %.2f s -> %s (%d x %d)\n", scene.c_str(),
-                engine::Time::GameTime(), out.c_str(), width, height);
+    const std::string what = scenario.scene.empty()
+                                 ? "build index " + std::to_string(scenario.sceneBuildIndex)
+                                 : scenario.scene;
+    std::printf("tarnwick screenshot: %s at %.2f s -> %s (%d x %d)\n", what.c_str(), shot.takenAt,
+                out.c_str(), width, height);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/GameSetup.h"
@@ -16,11 +17,15 @@
 
 namespace {
 
+// One change of the scripted input: a key pressed or released, or a named axis held at a value
+// (as from a stick; 0 gives the axis back to its bindings).
 struct Step {
-    float at;  // seconds of game time
-    const char* what;
+    float at;          // seconds of game time
+    const char* what;  // printed when it happens; null for the quiet half of a key press
     engine::KeyCode key;
     bool down;
+    const char* axis = nullptr;  // set: hold this axis at `value` instead of changing `key`
+    float value = 0.0f;
 };
 
 struct Shot {
@@ -29,26 +34,34 @@ struct Shot {
     const char* caption;
 };
 
-// The script: what a newcomer would try first.
+using engine::KeyCode;
+
+// The script: what a newcomer would try first. Crouch is a toggle (one press down, one up).
+// "Mouse X" held at 1 turns the orbit camera by its sensitivity (3 degrees) every physics step.
 const Step STEPS[] = {
-    {1.0f, "walk forward (W)", engine::KeyCode::W, true},
-    {3.0f, "run (W + Left Shift)", engine::KeyCode::LeftShift, true},
-    {4.5f, "jump (Space)", engine::KeyCode::Space, true},
-    {4.6f, nullptr, engine::KeyCode::Space, false},
-    {5.5f, "stop running", engine::KeyCode::LeftShift, false},
-    {6.0f, "turn right while walking (W + D)", engine::KeyCode::D, true},
-    {7.0f, "crouch (C)", engine::KeyCode::C, true},
-    {8.5f, "stand up and stop", engine::KeyCode::C, false},
-    {8.5f, nullptr, engine::KeyCode::W, false},
-    {8.5f, nullptr, engine::KeyCode::D, false},
+    {1.0f, "walk forward (W)", KeyCode::W, true},
+    {3.0f, "run (W + Left Shift)", KeyCode::LeftShift, true},
+    {4.5f, "jump (Space)", KeyCode::Space, true},
+    {4.6f, nullptr, KeyCode::Space, false},
+    {5.6f, "stop (release W and Left Shift)", KeyCode::LeftShift, false},
+    {5.6f, nullptr, KeyCode::W, false},
+    {6.2f, "orbit the camera (mouse right)", KeyCode::None, false, "Mouse X", 1.0f},
+    {6.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {7.0f, "crouch (C)", KeyCode::C, true},
+    {7.1f, nullptr, KeyCode::C, false},
+    {8.4f, "crouch-walk (W)", KeyCode::W, true},
+    {9.4f, "stand up (C) and stop", KeyCode::C, true},
+    {9.5f, nullptr, KeyCode::C, false},
+    {9.5f, nullptr, KeyCode::W, false},
 };
 
 const Shot SHOTS[] = {
     {0.8f, "01-start.png", "standing at the start"},
-    {2.8f, "02-walk.png", "walking"},
-    {4.8f, "03-jump.png", "running jump"},
-    {7.8f, "04-crouch.png", "crouching"},
-    {9.5f, "05-end.png", "standing still again"},
+    {2.6f, "02-walk.png", "walking"},
+    {4.3f, "03-run.png", "running"},
+    {4.8f, "04-jump.png", "running jump"},
+    {8.2f, "05-crouch.png", "crouching, camera turned to the side"},
+    {10.5f, "06-end.png", "standing still again"},
 };
 
 void Report(const char* what) {
@@ -96,13 +109,24 @@ int RunTour(const std::string& outDir) {
         return 1;
     }
 
+    // Pictures of an earlier tour with other steps would mix with this one's.
+    for (const auto& entry : std::filesystem::directory_iterator(outDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 7 && name[0] >= '0' && name[0] <= '9' &&
+            name[1] >= '0' && name[1] <= '9' && name[2] == '-' && name.ends_with(".png"))
+            std::filesystem::remove(entry.path(), ec);
+    }
+
     std::printf("tarnwick: no display found, so here is the scripted tour of the Playground\n");
     std::size_t step = 0, shot = 0;
     const std::size_t stepCount = std::size(STEPS), shotCount = std::size(SHOTS);
     int written = 0;
     while (shot < shotCount) {
         while (step < stepCount && engine::Time::GameTime() + 1e-6 >= STEPS[step].at) {
-            script.SetKey(STEPS[step].key, STEPS[step].down);
+            if (STEPS[step].axis)
+                script.SetAxis(STEPS[step].axis, STEPS[step].value);
+            else
+                script.SetKey(STEPS[step].key, STEPS[step].down);
             if (STEPS[step].what)
                 Report(STEPS[step].what);
             ++step;
@@ -120,8 +144,9 @@ int RunTour(const std::string& outDir) {
             ++shot;
         }
     }
-    std::printf("tarnwick: tour done, %d screenshots in %s (with a display, ./play opens the game "
-                "window)\n",
-                written, outDir.c_str());
+    std::printf(
+        "tarnwick: tour done, %d screenshots in %s (with a display, ./play opens the game "
+        "window)\n",
+        written, outDir.c_str());
     return written == static_cast<int>(shotCount) ? 0 : 1;
 }

@@ -15,6 +15,16 @@
 
 using engine::Mathf;
 
+namespace {
+
+// 0 below edge0, 1 above edge1, smooth between (edge0 > edge1 turns it round). Mathf::SmoothStep
+// is an interpolation from `from` to `to` by t, not this.
+float Edge(float edge0, float edge1, float x) {
+    return Mathf::SmoothStep(0.0f, 1.0f, (x - edge0) / (edge1 - edge0));
+}
+
+}  // namespace
+
 std::shared_ptr<engine::TerrainData> PlaygroundTerrain::Build() {
     auto d = std::make_shared<engine::TerrainData>();
     d->size = {SIZE, MAX_HEIGHT, SIZE};
@@ -48,9 +58,9 @@ std::shared_ptr<engine::TerrainData> PlaygroundTerrain::Build() {
             const float wobble = (Mathf::PerlinNoise(u * 6.0f, v * 6.0f) - 0.5f) * 0.04f;
             const float pathA = std::fabs(u - 0.42f + wobble);
             const float pathB = std::fabs(v - 0.36f - wobble);
-            const float sand = 1.0f - Mathf::SmoothStep(0.012f, 0.03f, Mathf::Min(pathA, pathB));
+            const float sand = 1.0f - Edge(0.012f, 0.03f, Mathf::Min(pathA, pathB));
             const engine::Vector3 n = d->GetInterpolatedNormal(u, v);
-            const float rock = Mathf::SmoothStep(0.88f, 0.75f, n.y);
+            const float rock = Edge(0.88f, 0.75f, n.y);
             const float grass = Mathf::Max(0.0f, 1.0f - sand - rock);
             d->SetAlphamap(x, y, 0, grass);
             d->SetAlphamap(x, y, 1, sand * (1.0f - rock));

@@ -36,6 +36,24 @@ float TiledNoise(float x, float y, float period, int octaves, float offset) {
     return Mathf::LerpUnclamped(Mathf::LerpUnclamped(a, b, u), Mathf::LerpUnclamped(c, d, u), v);
 }
 
+// Fractal noise in [0, 1], repeating every `period` units in x only. Every octave is shifted by
+// a fraction of a cell: gradient noise is 0.5 on its integer lattice, and octaves sharing that
+// lattice would leave a grid of flat lines for strong contrast to show.
+float WrappedNoise(float x, float y, float period, int octaves) {
+    auto fbm = [&](float px, float py) {
+        float sum = 0.0f, amp = 0.5f, freq = 1.0f, norm = 0.0f;
+        for (int o = 0; o < octaves; ++o) {
+            const float shift = 0.371f + 0.619f * static_cast<float>(o);
+            sum += Mathf::PerlinNoise(px * freq + shift, py * freq + 1.7f * shift) * amp;
+            norm += amp;
+            amp *= 0.5f;
+            freq *= 2.0f;
+        }
+        return sum / norm;
+    };
+    return Mathf::LerpUnclamped(fbm(x, y), fbm(x - period, y), x / period);
+}
+
 std::shared_ptr<Texture> Make(const char* name, int size,
                               const std::function<Color(float u, float v)>& shade) {
     size = Mathf::Max(size, 4);
@@ -112,6 +130,40 @@ std::shared_ptr<Texture> ProceduralTextures::Grid(int size) {
     });
 }
 
+std::shared_ptr<Texture> ProceduralTextures::CloudySky(int width) {
+    width = Mathf::Max(width, 8);
+    const int height = width / 2;
+    Image image(width, height);
+    const Color zenith(0.20f, 0.40f, 0.78f), horizon(0.74f, 0.82f, 0.91f);
+    const Color ground(0.36f, 0.34f, 0.30f);
+    constexpr float PERIOD = 16.0f;  // cloud noise cells round the compass
+    for (int y = 0; y < height; ++y) {
+        // Row 0 looks straight up, the last row straight down.
+        const float elevation = (0.5f - (y + 0.5f) / height) * Mathf::PI;
+        const float up = std::sin(elevation);
+        for (int x = 0; x < width; ++x) {
+            const float u = (x + 0.5f) / width;
+            Color c;
+            if (up >= 0.0f) {
+                c = Mix(horizon, zenith, std::pow(up, 0.5f));
+                // Clouds thin out towards the zenith (where the panorama pinches) and melt
+                // into the haze at the horizon.
+                const float n = WrappedNoise(u * PERIOD, 3.5f * elevation + 20.0f, PERIOD, 5);
+                const float cover = Mathf::Clamp01((n - 0.5f) * 6.0f);
+                const float band = Mathf::Clamp01(up * 6.0f) * Mathf::Clamp01((1.0f - up) * 2.5f);
+                const Color cloud = Mix(Color(0.78f, 0.80f, 0.84f), Color(1.0f, 1.0f, 1.0f),
+                                        Mathf::Clamp01((n - 0.5f) * 3.0f));
+                c = Mix(c, cloud, cover * band * 0.9f);
+            } else {
+                c = Mix(horizon, ground, Mathf::Clamp01(std::pow(-up, 0.4f)));
+            }
+            image.SetPixel(x, y, Color32(c.WithAlpha(1.0f)));
+        }
+    }
+    auto texture = std::make_shared<Texture>("cloudySky", std::move(image));
+    return texture;
+}
+
 void ProceduralTextures::Register(engine::TypeRegistry& registry) {
     registry.AddGlobalAsset<Texture>("grass", Grass());
     registry.AddGlobalAsset<Texture>("rock", Rock());
@@ -119,4 +171,5 @@ void ProceduralTextures::Register(engine::TypeRegistry& registry) {
     registry.AddGlobalAsset<Texture>("metal", Metal());
     registry.AddGlobalAsset<Texture>("sand", Sand());
     registry.AddGlobalAsset<Texture>("grid", Grid());
+    registry.AddGlobalAsset<Texture>("cloudySky", CloudySky());
 }

@@ -18,8 +18,11 @@ public:
     static std::shared_ptr<engine::Texture> Sand(int size = 256);
     // A faint grid of 1 m squares for test courses (size pixels = one square).
     static std::shared_ptr<engine::Texture> Grid(int size = 128);
+    // A sky panorama for Sky's Texture mode: blue deepening upwards, fair-weather clouds, a hazy
+    // horizon and dim ground below; `width` x width/2 pixels, seamless round the compass.
+    static std::shared_ptr<engine::Texture> CloudySky(int width = 1024);
 
     // Makes each of the above once and adds it to the registry's global assets as "grass",
-    // "rock", "wood", "metal", "sand" and "grid", so that scene files name them.
+    // "rock", "wood", "metal", "sand", "grid" and "cloudySky", so that scene files name them.
     static void Register(engine::TypeRegistry& registry);
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/app/PhysicsDebugLines.h"
 #include "engine/core/DebugLog.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
@@ -43,8 +44,16 @@ struct Application::Platform {
 
 Application::Application(ApplicationSettings settings)
     : settings_(std::move(settings)),
-      world_(std::make_unique<World>()),
+      ownedWorld_(std::make_unique<World>()),
+      world_(ownedWorld_.get()),
       platform_(std::make_unique<Platform>()) {
+    showInspector_ = settings_.showInspector;
+    showFrameTimes_ = settings_.showFrameTimes;
+    fullscreen_ = settings_.fullscreen;
+}
+
+Application::Application(ApplicationSettings settings, World& world)
+    : settings_(std::move(settings)), world_(&world), platform_(std::make_unique<Platform>()) {
     showInspector_ = settings_.showInspector;
     showFrameTimes_ = settings_.showFrameTimes;
     fullscreen_ = settings_.fullscreen;
@@ -52,7 +61,8 @@ Application::Application(ApplicationSettings settings)
 
 Application::~Application() {
     // The world's systems (GUI, renderer) free GL objects, so they go before the context.
-    world_.reset();
+    ownedWorld_.reset();
+    world_ = nullptr;
     platform_.reset();
 }
 
@@ -141,6 +151,8 @@ bool Application::Initialize(std::string& error) {
         }
     }
     render_ = &world.AddSystem<RenderSystem>(std::move(backend));
+    // F3's debug lines show the physics shapes.
+    render_->debugDrawHook = [this] { DrawPhysicsDebugLines(*world_); };
     gui_ = &world.AddSystem<GuiSystem>(p.window, p.context, &render_->Backend(), dpiScale);
     world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Close, timings_, &open);
 

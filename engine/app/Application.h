@@ -49,6 +49,10 @@ struct ApplicationSettings {
 class Application {
 public:
     explicit Application(ApplicationSettings settings = {});
+    // Opens the window for a world made elsewhere (the scenario runner's): Initialize adds the
+    // engine, render and GUI systems to it. `world` must be destroyed before the Application,
+    // since its render and GUI systems free GL objects of the Application's context.
+    Application(ApplicationSettings settings, World& world);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -92,7 +96,8 @@ public:
 
 private:
     ApplicationSettings settings_;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<World> ownedWorld_;  // null when the world was handed in
+    World* world_ = nullptr;
     std::unique_ptr<Platform> platform_;
     RenderSystem* render_ = nullptr;
     GuiSystem* gui_ = nullptr;

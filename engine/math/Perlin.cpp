@@ -33,7 +33,10 @@ inline double Fade(double t) {
     return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
 }
 
-inline double Lerp(double t, double a, double b) {
+// Not called Lerp: inside Mathf::PerlinNoise that name would find Mathf::Lerp(a, b, t) first
+// (class scope before namespace scope), which clamps and takes its arguments in another order;
+// the noise then jumped at every cell border.
+inline double NoiseLerp(double t, double a, double b) {
     return a + t * (b - a);
 }
 
@@ -69,8 +72,9 @@ float Mathf::PerlinNoise(float xIn, float yIn) {
     int ba = Perm(b);
     int bb = Perm(b + 1);
 
-    double n = Lerp(v, Lerp(u, Grad(Perm(aa), x, y), Grad(Perm(ba), x - 1.0, y)),
-                    Lerp(u, Grad(Perm(ab), x, y - 1.0), Grad(Perm(bb), x - 1.0, y - 1.0)));
+    double n =
+        NoiseLerp(v, NoiseLerp(u, Grad(Perm(aa), x, y), Grad(Perm(ba), x - 1.0, y)),
+                  NoiseLerp(u, Grad(Perm(ab), x, y - 1.0), Grad(Perm(bb), x - 1.0, y - 1.0)));
     // n lies in [-1, 1]; clamp guards the edges against rounding.
     return Clamp01(static_cast<float>((n + 1.0) * 0.5));
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -37,8 +38,10 @@ std::shared_ptr<Font> Font::Load(const std::string& ttfPath, float pixelHeight,
     // Latin-1 and the basic Cyrillic alphabet (Russian); the atlas has room for these at 64 px.
     constexpr int LATIN_FIRST = 32, LATIN_COUNT = 0xFF - 32 + 1;
     constexpr int CYRILLIC_FIRST = 0x400, CYRILLIC_COUNT = 0x60;
-    std::vector<stbtt_packedchar> latin(LATIN_COUNT), cyrillic(CYRILLIC_COUNT);
-    stbtt_pack_range ranges[2] = {};
+    std::vector<stbtt_packedchar> latin(LATIN_COUNT), cyrillic(CYRILLIC_COUNT),
+        extra(EXTRA_CODEPOINTS.size());
+    std::vector<int> extraCodepoints(EXTRA_CODEPOINTS.begin(), EXTRA_CODEPOINTS.end());
+    stbtt_pack_range ranges[3] = {};
     ranges[0].font_size = pixelHeight;
     ranges[0].first_unicode_codepoint_in_range = LATIN_FIRST;
     ranges[0].num_chars = LATIN_COUNT;
@@ -47,7 +50,11 @@ std::shared_ptr<Font> Font::Load(const std::string& ttfPath, float pixelHeight,
     ranges[1].first_unicode_codepoint_in_range = CYRILLIC_FIRST;
     ranges[1].num_chars = CYRILLIC_COUNT;
     ranges[1].chardata_for_range = cyrillic.data();
-    const int packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2);
+    ranges[2].font_size = pixelHeight;
+    ranges[2].array_of_unicode_codepoints = extraCodepoints.data();
+    ranges[2].num_chars = static_cast<int>(extraCodepoints.size());
+    ranges[2].chardata_for_range = extra.data();
+    const int packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 3);
     stbtt_PackEnd(&pack);
     if (!packed)
         DebugLog::Warning(ttfPath + ": some glyphs did not fit the font atlas");
@@ -59,28 +66,34 @@ std::shared_ptr<Font> Font::Load(const std::string& ttfPath, float pixelHeight,
     const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
     font->ascent_ = ascent * scale;
     font->lineHeight_ = (ascent - descent + gap) * scale;
+    auto convert = [&info](const stbtt_packedchar& c, std::uint32_t cp, Glyph& g) {
+        // A code point the font has no glyph for would show the font's empty box; it falls
+        // back to '?' instead, like the code points that are not baked at all.
+        g.present = stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0 &&
+                    (c.x1 > c.x0 || c.xadvance > 0.0f);
+        g.u0 = c.x0 / static_cast<float>(ATLAS);
+        g.v0 = 1.0f - c.y0 / static_cast<float>(ATLAS);
+        g.u1 = c.x1 / static_cast<float>(ATLAS);
+        g.v1 = 1.0f - c.y1 / static_cast<float>(ATLAS);
+        g.x0 = c.xoff;
+        g.y0 = c.yoff;
+        g.x1 = c.xoff2;
+        g.y1 = c.yoff2;
+        g.advance = c.xadvance;
+    };
     auto store = [&](const std::vector<stbtt_packedchar>& chars, int first) {
         for (std::size_t i = 0; i < chars.size(); ++i) {
             const std::uint32_t cp =
                 static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(i);
             if (cp >= MAX_CODEPOINT)
                 break;
-            const stbtt_packedchar& c = chars[i];
-            Glyph& g = font->glyphs_[cp];
-            g.present = c.x1 > c.x0 || c.xadvance > 0.0f;
-            g.u0 = c.x0 / static_cast<float>(ATLAS);
-            g.v0 = 1.0f - c.y0 / static_cast<float>(ATLAS);
-            g.u1 = c.x1 / static_cast<float>(ATLAS);
-            g.v1 = 1.0f - c.y1 / static_cast<float>(ATLAS);
-            g.x0 = c.xoff;
-            g.y0 = c.yoff;
-            g.x1 = c.xoff2;
-            g.y1 = c.yoff2;
-            g.advance = c.xadvance;
+            convert(chars[i], cp, font->glyphs_[cp]);
         }
     };
     store(latin, LATIN_FIRST);
     store(cyrillic, CYRILLIC_FIRST);
+    for (std::size_t i = 0; i < extra.size(); ++i)
+        convert(extra[i], EXTRA_CODEPOINTS[i], font->extraGlyphs_[i]);
 
     Image image(ATLAS, ATLAS, Color32(255, 255, 255, 0));
     for (int i = 0; i < ATLAS * ATLAS; ++i)
@@ -106,8 +119,18 @@ const std::shared_ptr<Font>& Font::Default() {
 }
 
 const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
-    if (codepoint < MAX_CODEPOINT && glyphs_[codepoint].present)
-        return glyphs_[codepoint];
+    if (codepoint < MAX_CODEPOINT) {
+        if (glyphs_[codepoint].present)
+            return glyphs_[codepoint];
+    } else {
+        const auto it =
+            std::lower_bound(EXTRA_CODEPOINTS.begin(), EXTRA_CODEPOINTS.end(), codepoint);
+        if (it != EXTRA_CODEPOINTS.end() && *it == codepoint) {
+            const Glyph& g = extraGlyphs_[static_cast<std::size_t>(it - EXTRA_CODEPOINTS.begin())];
+            if (g.present)
+                return g;
+        }
+    }
     return glyphs_['?'];
 }
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// A TrueType font baked into a texture atlas for Latin and Cyrillic text (3D text in the world).
+// A TrueType font baked into a texture atlas for Latin and Cyrillic text with the usual
+// typographic punctuation (dashes, quotes, ellipsis) and currency signs (3D text in the world).
 // Glyph metrics are in atlas pixels at the baked size; TextMesh scales them to metres.
 class Font {
 public:
@@ -34,7 +35,7 @@ public:
     float PixelHeight() const { return pixelHeight_; }
     float Ascent() const { return ascent_; }
     float LineGap() const { return lineHeight_; }
-    // The glyph of a code point; '?' for code points that are not baked.
+    // The glyph of a code point; '?' for code points that are not baked or that the font lacks.
     const Glyph& Find(std::uint32_t codepoint) const;
     const std::shared_ptr<Texture>& Atlas() const { return atlas_; }
 
@@ -42,12 +43,20 @@ public:
     static std::uint32_t NextCodepoint(std::string_view text, std::size_t& i);
 
     static constexpr std::uint32_t MAX_CODEPOINT = 0x500;  // Latin and Cyrillic blocks
+    // Baked beyond MAX_CODEPOINT, ascending: dashes, quotes, daggers, bullet, ellipsis, per
+    // mille, primes, angle quotes, euro, rouble, numero.
+    static constexpr std::array<std::uint32_t, 38> EXTRA_CODEPOINTS = {
+        0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0x2015, 0x2016, 0x2017, 0x2018, 0x2019,
+        0x201A, 0x201B, 0x201C, 0x201D, 0x201E, 0x201F, 0x2020, 0x2021, 0x2022, 0x2023,
+        0x2024, 0x2025, 0x2026, 0x2027, 0x2030, 0x2031, 0x2032, 0x2033, 0x2034, 0x2035,
+        0x2036, 0x2037, 0x2038, 0x2039, 0x203A, 0x20AC, 0x20BD, 0x2116};
 
 private:
     float pixelHeight_ = 0.0f;
     float ascent_ = 0.0f;
     float lineHeight_ = 0.0f;
     std::array<Glyph, MAX_CODEPOINT> glyphs_{};
+    std::array<Glyph, EXTRA_CODEPOINTS.size()> extraGlyphs_{};
     std::shared_ptr<Texture> atlas_;
 };
 

@@ -138,7 +138,8 @@ struct GLRenderBackend::Impl {
         GLint mvp;
     } shadow{};
     struct {
-        GLint invViewProj, cameraPos, top, horizon, bottom, sunDir, sunColor, sun;
+        GLint invViewProj, cameraPos, top, horizon, bottom, sunDir, sunColor, sun, panoramaOn,
+            panorama, tint;
     } sky{};
     struct {
         GLint viewProj, tex;
@@ -265,6 +266,9 @@ bool GLRenderBackend::Impl::Init(std::string& error) {
     sky.sunDir = L(skyProgram, "uSunDir");
     sky.sunColor = L(skyProgram, "uSunColor");
     sky.sun = L(skyProgram, "uSun");
+    sky.panoramaOn = L(skyProgram, "uPanoramaOn");
+    sky.panorama = L(skyProgram, "uPanorama");
+    sky.tint = L(skyProgram, "uTint");
     sprite.viewProj = L(spriteProgram, "uViewProj");
     sprite.tex = L(spriteProgram, "uTex");
     line.viewProj = L(lineProgram, "uViewProj");
@@ -665,7 +669,7 @@ void GLRenderBackend::Impl::RenderView(const RenderFrame& f, const RenderFrame::
         case CameraClearFlags::Nothing:
             break;
     }
-    if (v.clearFlags == CameraClearFlags::Skybox && env.mode == SkyMode::Gradient) {
+    if (v.clearFlags == CameraClearFlags::Skybox && env.mode != SkyMode::SolidColor) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
@@ -679,6 +683,12 @@ void GLRenderBackend::Impl::RenderView(const RenderFrame& f, const RenderFrame::
         SetVec3(sky.sunDir, f.sun.direction);
         SetColor3(sky.sunColor, f.sun.color);
         glUniform1i(sky.sun, (f.sun.present && env.showSun) ? 1 : 0);
+        const bool panorama = env.mode == SkyMode::Texture && env.panorama != nullptr;
+        glUniform1i(sky.panoramaOn, panorama ? 1 : 0);
+        glUniform1i(sky.panorama, 0);
+        SetColor3(sky.tint, env.tint);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureId(panorama ? *env.panorama : *Texture::White()));
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
@@ -698,7 +708,8 @@ void GLRenderBackend::Impl::RenderView(const RenderFrame& f, const RenderFrame::
     SetVec3(lit.sunDir, f.sun.direction);
     SetColor3(lit.sunColor, f.sun.present ? f.sun.color : Color::black);
     const float amb = env.ambientIntensity;
-    const bool gradient = env.mode == SkyMode::Gradient;
+    // The texture sky lights and fogs the scene with the gradient's colours.
+    const bool gradient = env.mode != SkyMode::SolidColor;
     SetColor3(lit.skyTop, (gradient ? env.top : env.solid) * amb);
     SetColor3(lit.skyHorizon, (gradient ? env.horizon : env.solid) * amb);
     SetColor3(lit.skyBottom, (gradient ? env.bottom : env.solid) * amb);
@@ -943,6 +954,10 @@ void GLRenderBackend::Draw(const RenderFrame& f) {
     stats.lines = static_cast<int>(f.lines.size());
     d.PostAndOverlays(f, stats);
     stats_ = stats;
+}
+
+void GLRenderBackend::Finish() {
+    glFinish();
 }
 
 bool GLRenderBackend::ReadPixels(Image& out, std::string& error) {

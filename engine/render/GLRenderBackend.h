@@ -20,6 +20,7 @@ public:
     bool Initialize(std::string& error) override;
     void Draw(const RenderFrame& frame) override;
     bool ReadPixels(Image& out, std::string& error) override;
+    void Finish() override;
     std::uintptr_t NativeTexture(const Texture& texture) override;
     void Release(std::uint32_t index, bool isTexture) override;
 

@@ -158,12 +158,24 @@ uniform vec3 uBottom;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform int uSun;
+uniform int uPanoramaOn;
+uniform sampler2D uPanorama;
+uniform vec3 uTint;
 out vec4 fragColor;
 void main() {
     vec4 far = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
-                          : mix(uHorizon, uBottom, pow(-dir.y, 0.4));
+    vec3 c;
+    if (uPanoramaOn != 0) {
+        // Equirectangular: u from the compass direction (-Z at the seam), v from the height.
+        float u = atan(dir.x, dir.z) / 6.28318531 + 0.5;
+        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.14159265 + 0.5;
+        // Explicit gradients of the unwrapped u would jump at the seam: sample the top level.
+        c = textureLod(uPanorama, vec2(u, v), 0.0).rgb * uTint;
+    } else {
+        c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6))
+                         : mix(uHorizon, uBottom, pow(-dir.y, 0.4));
+    }
     if (uSun != 0) {
         float s = max(dot(dir, -uSunDir), 0.0);
         c += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.15);

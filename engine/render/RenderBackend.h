@@ -25,6 +25,10 @@ public:
     // The back buffer as it is now (before the swap), top row first. False when the backend
     // has no pixels to give.
     virtual bool ReadPixels(Image& out, std::string& error) = 0;
+    // Waits until the device has carried out everything drawn so far (GPUs, and Mesa's software
+    // rasteriser, work behind the calls that ask for it). For measuring draw time; a frame loop
+    // never needs it.
+    virtual void Finish() {}
     // A device handle for a texture (the GUI draws textures by it); 0 when not available.
     virtual std::uintptr_t NativeTexture(const Texture& texture) {
         (void)texture;

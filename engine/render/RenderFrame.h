@@ -88,6 +88,9 @@ struct RenderFrame {
     struct Environment {
         SkyMode mode = SkyMode::Gradient;
         Color top, horizon, bottom, solid;
+        // Texture mode: the panorama (null: the gradient is drawn) and its tint.
+        const Texture* panorama = nullptr;
+        Color tint = Color::white;
         float ambientIntensity = 0.4f;
         bool showSun = true;
         bool fog = true;

@@ -107,6 +107,8 @@ void RenderSystem::Gather() {
     f.environment.horizon = sky.horizonColor;
     f.environment.bottom = sky.bottomColor;
     f.environment.solid = sky.solidColor;
+    f.environment.panorama = sky.mode == SkyMode::Texture ? sky.texture.get() : nullptr;
+    f.environment.tint = sky.tint;
     f.environment.ambientIntensity = Mathf::Max(sky.ambientIntensity, 0.0f);
     f.environment.showSun = sky.showSun;
     f.environment.fog = sky.fog;

@@ -28,8 +28,9 @@ void RegisterRenderTypes(TypeRegistry& reg) {
     reg.AddEnum<LightShadows>(
         "LightShadows",
         {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
-    reg.AddEnum<SkyMode>("SkyMode",
-                         {{"Gradient", SkyMode::Gradient}, {"SolidColor", SkyMode::SolidColor}});
+    reg.AddEnum<SkyMode>("SkyMode", {{"Gradient", SkyMode::Gradient},
+                                     {"SolidColor", SkyMode::SolidColor},
+                                     {"Texture", SkyMode::Texture}});
     reg.AddEnum<BlendMode>("BlendMode", {{"Opaque", BlendMode::Opaque},
                                          {"Transparent", BlendMode::Transparent},
                                          {"Additive", BlendMode::Additive}});
@@ -171,6 +172,8 @@ void RegisterRenderTypes(TypeRegistry& reg) {
         .Field("horizonColor", &Sky::horizonColor)
         .Field("bottomColor", &Sky::bottomColor)
         .Field("solidColor", &Sky::solidColor)
+        .Field("texture", &Sky::texture)
+        .Field("tint", &Sky::tint)
         .Field("ambientIntensity", &Sky::ambientIntensity)
         .Field("showSun", &Sky::showSun)
         .Field("fog", &Sky::fog)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 // What the sky behind everything looks like. Gradient blends bottom -> horizon -> top by the view
-// direction's height; SolidColor fills with one colour.
-enum class SkyMode { Gradient, SolidColor };
+// direction's height; SolidColor fills with one colour; Texture shows a panorama (the sky's
+// material), falling back to the gradient while it has none.
+enum class SkyMode { Gradient, SolidColor, Texture };
 
 // The scene's sky and ambient light. The renderer uses the first enabled Sky in the loaded
 // scenes (none: a default daylight gradient), so a level switches sky at run time by changing
@@ -20,6 +24,11 @@ public:
     Color bottomColor{0.36f, 0.34f, 0.30f, 1.0f};
     // SolidColor mode.
     Color solidColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Texture mode: an equirectangular panorama, u = compass direction (0 and 1 at -Z, 0.5 at
+    // +Z, +X at 0.75), v = height (top row straight up, bottom row straight down), multiplied by
+    // `tint`. Ambient light and fog still take the gradient colours: set them to match.
+    std::shared_ptr<Texture> texture;
+    Color tint = Color::white;
     // Ambient light comes from the sky colours (up from the top, sideways from the horizon, down
     // from the bottom), scaled by this. 0: only direct light.
     float ambientIntensity = 0.4f;

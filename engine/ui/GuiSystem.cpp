@@ -35,9 +35,11 @@ GuiSystem::GuiSystem(void* sdlWindow, void* glContext, RenderBackend* backend, f
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the binary
-    // Latin and Cyrillic: the game's texts are Russian.
-    if (!io.Fonts->AddFontFromFileTTF(FontPath(), 16.0f * dpiScale_, nullptr,
-                                      io.Fonts->GetGlyphRangesCyrillic())) {
+    // Latin and Cyrillic (the game's texts are Russian) with the punctuation they use: dashes,
+    // quotes, ellipsis, the rouble and numero signs. ImGui keeps the pointer: static storage.
+    static const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0400, 0x052F, 0x2010, 0x203A, 0x20AC,
+                                           0x20AC, 0x20BD, 0x20BD, 0x2116, 0x2116, 0};
+    if (!io.Fonts->AddFontFromFileTTF(FontPath(), 16.0f * dpiScale_, nullptr, GLYPH_RANGES)) {
         DebugLog::Warning(std::string(FontPath()) +
                           ": GUI font not found; Cyrillic text will show as '?'");
         io.Fonts->AddFontDefault();

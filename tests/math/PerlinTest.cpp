@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/math/Mathf.h"
 
@@ -44,6 +45,20 @@ TEST(PerlinTest, IsSmoothAndRowsDiffer) {
         float a = Mathf::PerlinNoise(x, 1.0f);
         float b = Mathf::PerlinNoise(x + 0.001f, 1.0f);
         ASSERT_LT(std::fabs(a - b), 0.01f) << "x " << x;
+    }
+    // Across cell borders, in both directions, away from the lattice rows too.
+    for (float y : {0.64f, 20.3f, 81.5f}) {
+        for (int cell = 1; cell < 40; ++cell) {
+            const float x = static_cast<float>(cell);
+            ASSERT_LT(
+                std::fabs(Mathf::PerlinNoise(x - 0.001f, y) - Mathf::PerlinNoise(x + 0.001f, y)),
+                0.01f)
+                << "x " << x << " y " << y;
+            ASSERT_LT(
+                std::fabs(Mathf::PerlinNoise(y, x - 0.001f) - Mathf::PerlinNoise(y, x + 0.001f)),
+                0.01f)
+                << "x " << y << " y " << x;
+        }
     }
     // The fixed rows 0, 1 and 2 give different signals over the same x.
     float differences01 = 0.0f;
