@@ -3,14 +3,13 @@
 #include <cstdlib>
 
 #include "content/audio/SoundBank.h"
-#include "content/humanoid/HumanoidTemplate.h"
+#include "content/humanoid/HumanoidTypes.h"
 #include "content/render/CourseTemplates.h"
 #include "content/render/PlaygroundTerrain.h"
 #include "content/render/ProceduralTextures.h"
 #include "engine/app/EngineSetup.h"
 #include "engine/core/World.h"
 #include "engine/scenefile/SceneLoader.h"
-#include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "game/GameTypes.h"
 
@@ -23,12 +22,9 @@ void RegisterEverything(engine::TypeRegistry& registry) {
     PlaygroundTerrain::Register(registry);
     CourseTemplates::Register(registry);
     tarnwick::content::SoundBank::Build().RegisterAssets(registry);
-    // The player character as scene files place it: {"template": "Humanoid"}.
-    registry.AddGlobalAsset<engine::Template>(
-        "Humanoid", engine::Template::FromGenerator(
-                        "Humanoid", [](engine::Scene& scene) -> engine::SceneObject& {
-                            return content::HumanoidTemplate::Build({}, &scene);
-                        }));
+    // The player character as scene files place it, {"template": "Humanoid"}; every humanoid
+    // shares one animator controller and its clips (baking them costs milliseconds each).
+    content::RegisterHumanoidTypes(registry);
 }
 
 }  // namespace

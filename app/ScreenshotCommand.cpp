@@ -130,12 +130,8 @@ int RunScreenshot(int argc, char** argv) {
         return ScreenshotUsage("the picture must be 16 x 16 to 8192 x 8192 pixels");
 
     UseOffscreenVideoWithoutDisplay();
-    engine::ApplicationSettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.highDpi = false;
+    engine::ApplicationSettings settings = engine::ApplicationSettings::Offscreen(width, height);
+    settings.fixedFrameDelta = 0.0f;  // the scenario runner steps the world with its own deltas
     settings.resizable = false;
     // Declared before the runner's world exists, so it outlives it (see OpenGameOnWorld).
     std::unique_ptr<engine::Application> app;

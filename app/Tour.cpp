@@ -78,14 +78,7 @@ void Report(const char* what) {
 }  // namespace
 
 int RunTour(const std::string& outDir) {
-    engine::ApplicationSettings settings;
-    settings.width = 960;
-    settings.height = 540;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.highDpi = false;
-    settings.fixedFrameDelta = 1.0f / 30.0f;
-    engine::Application app(settings);
+    engine::Application app(engine::ApplicationSettings::Offscreen(960, 540, 1.0f / 30.0f));
     std::string error;
     if (!app.Initialize(error) || !PrepareGame(app.GetWorld(), error)) {
         std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());

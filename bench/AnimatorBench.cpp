@@ -90,6 +90,14 @@ void BM_AnimatorHumanoidNoIK(benchmark::State& state) {
 BENCHMARK(BM_AnimatorHumanoid)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimatorHumanoidNoIK)->Arg(20)->Unit(benchmark::kMicrosecond);
 
+// Load-time cost of baking the humanoid's clips and controller: paid once when every humanoid
+// shares the registered controller, and again for each one built with a controller of its own.
+void BM_HumanoidControllerBuild(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(content::HumanoidController::Build());
+}
+BENCHMARK(BM_HumanoidControllerBuild)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -20,6 +20,9 @@ using engine::Vector3;
 using B = HumanBodyBones;
 
 constexpr float TAU = 6.2831853f;
+// Key rate of the baked clips: at 60 a frame of a 60 Hz game lands on a key, so a planted foot
+// (the end of a chain of interpolated joints) does not wander between keys.
+constexpr float KEYS_PER_SECOND = 60.0f;
 
 // A body pose in joint terms (degrees). Flexion is forwards (thigh, arm), bend is the knee or
 // elbow folding; the hips pitch leans the whole body forwards.
@@ -30,6 +33,7 @@ struct BodyPose {
     };
     struct Arm {
         float flex = 0, abduct = 6, elbow = 10;
+        float wrist = 0;  // hand bent about its side axis, degrees
     };
     Vector3 hips;       // position in the root's frame; y ignored when `grounded`
     Vector3 hipsEuler;  // pitch (lean forwards +), yaw, roll
@@ -58,7 +62,7 @@ BodyPose Lerp(const BodyPose& a, const BodyPose& b, float t) {
                     f(a.leg[s].toe, b.leg[s].toe), f(a.leg[s].roll, b.leg[s].roll),
                     f(a.leg[s].toesUp, b.leg[s].toesUp)};
         p.arm[s] = {f(a.arm[s].flex, b.arm[s].flex), f(a.arm[s].abduct, b.arm[s].abduct),
-                    f(a.arm[s].elbow, b.arm[s].elbow)};
+                    f(a.arm[s].elbow, b.arm[s].elbow), f(a.arm[s].wrist, b.arm[s].wrist)};
     }
     p.grounded = a.grounded && b.grounded;
     if (!p.grounded) {
@@ -78,19 +82,45 @@ float LegDrop(const BodyPose::Leg& leg, float pitch) {
            std::cos(leg.roll * Mathf::Deg2Rad);
 }
 
+constexpr float HEEL_BACK = 0.05f;   // heel contact behind the ankle, m
+constexpr float BALL_AHEAD = 0.13f;  // ball contact ahead of the ankle, m
+
+// Ankle position (z along the travel, y up) of a foot whose sole would have its ankle at
+// (flatZ, ANKLE_HEIGHT) lying flat, pitched by `pitch` degrees about the heel (toes up, pitch > 0)
+// or about the ball (heel up, pitch < 0); the contact point stays where the flat foot has it.
+Vector3 AnkleOnContact(float flatZ, float pitch) {
+    const float h = HumanoidSkeleton::ANKLE_HEIGHT;
+    const float a = std::fabs(pitch) * Mathf::Deg2Rad;
+    if (pitch >= 0.0f)
+        return {0.0f, h * std::cos(a) + HEEL_BACK * std::sin(a),
+                flatZ + HEEL_BACK * (std::cos(a) - 1.0f) - h * std::sin(a)};
+    return {0.0f, h * std::cos(a) + BALL_AHEAD * std::sin(a),
+            flatZ + BALL_AHEAD * (1.0f - std::cos(a)) + h * std::sin(a)};
+}
+
+// Hips height that puts the lower foot on the ground (standing on its heel or ball when pitched).
 float GroundedHipsHeight(const BodyPose& p) {
     const float pitch = p.hipsEuler.x;
-    const float drop = Mathf::Max(LegDrop(p.leg[0], pitch), LegDrop(p.leg[1], pitch));
-    return drop + HumanoidSkeleton::ANKLE_HEIGHT +
-           HumanoidSkeleton::HIP_DROP * std::cos(pitch * Mathf::Deg2Rad);
+    float height = 0.0f;
+    for (const BodyPose::Leg& leg : p.leg)
+        height = Mathf::Max(height, LegDrop(leg, pitch) + AnkleOnContact(0.0f, leg.toe).y);
+    return height + HumanoidSkeleton::HIP_DROP * std::cos(pitch * Mathf::Deg2Rad);
 }
+
+// Bends a leg that would reach into the ground back above it: the ankle no lower than a foot
+// lying on its side, the toes no lower than the ground. Keyed poses blended through lying and
+// kneeling would otherwise sweep shins and feet through the floor.
+void KeepLegsAboveGround(BodyPose& p);
+// Props a hand on the floor flat instead of through it: the body rises off a wrist driven into
+// the ground, and the hand bends at the wrist until its fingertips clear.
+void KeepHandsAboveGround(BodyPose& p);
 
 using PoseFunction = std::function<BodyPose(float seconds)>;
 
 std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
                                     const PoseFunction& poseAt) {
     auto clip = std::make_shared<AnimationClip>(name, length, loop);
-    const int keys = Mathf::Max(2, static_cast<int>(std::ceil(length * 30.0f)) + 1);
+    const int keys = Mathf::Max(2, static_cast<int>(std::ceil(length * KEYS_PER_SECOND)) + 1);
     std::vector<engine::PositionKey> hips;
     std::vector<std::vector<engine::RotationKey>> tracks(engine::HUMAN_BONE_COUNT);
     auto key = [&](B bone, float t, const Vector3& euler) {
@@ -98,10 +128,12 @@ std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
     };
     for (int k = 0; k < keys; ++k) {
         const float t = length * static_cast<float>(k) / static_cast<float>(keys - 1);
-        const BodyPose p = poseAt(t);
-        Vector3 h = p.hips;
+        BodyPose p = poseAt(t);
         if (p.grounded)
-            h.y = GroundedHipsHeight(p);
+            p.hips.y = GroundedHipsHeight(p);
+        KeepHandsAboveGround(p);
+        KeepLegsAboveGround(p);
+        const Vector3 h = p.hips;
         hips.push_back({t, h});
         key(B::Hips, t, p.hipsEuler);
         key(B::Spine, t, p.spine);
@@ -122,6 +154,7 @@ std::shared_ptr<AnimationClip> Bake(const char* name, float length, bool loop,
             key(left ? B::LeftUpperArm : B::RightUpperArm, t,
                 {-arm.flex, 0.0f, left ? -arm.abduct : arm.abduct});
             key(left ? B::LeftLowerArm : B::RightLowerArm, t, {-arm.elbow, 0.0f, 0.0f});
+            key(left ? B::LeftHand : B::RightHand, t, {arm.wrist, 0.0f, 0.0f});
         }
     }
     clip->SetHipsPositionTrack(std::move(hips));
@@ -214,23 +247,12 @@ struct Gait {
     float armSwing;
     float elbow;
     BodyPose base = Stand();
+    // Direction of travel, degrees of yaw from forwards (90: to the right, -90: to the left),
+    // and how far the pelvis turns towards it (the chest turns back to face forwards): side
+    // steps are walked with the hips turned, the legs striding along the travel.
+    float heading = 0.0f;
+    float hipTurn = 0.0f;
 };
-
-constexpr float HEEL_BACK = 0.05f;   // heel contact behind the ankle, m
-constexpr float BALL_AHEAD = 0.13f;  // ball contact ahead of the ankle, m
-
-// Ankle position (z along the travel, y up) of a foot whose sole would have its ankle at
-// (flatZ, ANKLE_HEIGHT) lying flat, pitched by `pitch` degrees about the heel (toes up, pitch > 0)
-// or about the ball (heel up, pitch < 0); the contact point stays where the flat foot has it.
-Vector3 AnkleOnContact(float flatZ, float pitch) {
-    const float h = HumanoidSkeleton::ANKLE_HEIGHT;
-    const float a = std::fabs(pitch) * Mathf::Deg2Rad;
-    if (pitch >= 0.0f)
-        return {0.0f, h * std::cos(a) + HEEL_BACK * std::sin(a),
-                flatZ + HEEL_BACK * (std::cos(a) - 1.0f) - h * std::sin(a)};
-    return {0.0f, h * std::cos(a) + BALL_AHEAD * std::sin(a),
-            flatZ + BALL_AHEAD * (1.0f - std::cos(a)) + h * std::sin(a)};
-}
 
 // Hip joint to ankle at a knee bend of `knee` degrees.
 float LegReach(float knee) {
@@ -264,6 +286,88 @@ void SolveLeg(const Vector3& target, bool left, BodyPose::Leg& leg) {
     leg.roll = (left ? -roll : roll) * Mathf::Rad2Deg;
 }
 
+void KeepHandsAboveGround(BodyPose& p) {
+    constexpr float LOWEST_WRIST = 0.03f;  // m: a hand flat on the floor
+    constexpr float LOWEST_TIP = 0.01f;    // m: the fingertips
+    constexpr float HAND_LENGTH = 0.16f;   // m: wrist to fingertips (the look's hand box)
+    const auto& layout = HumanoidSkeleton::Layout();
+    auto offset = [&](B bone) { return layout[static_cast<int>(bone)].localPosition; };
+    const Quaternion hips = Quaternion::Euler(p.hipsEuler);
+    const Quaternion spine = hips * Quaternion::Euler(p.spine);
+    const Quaternion chest = spine * Quaternion::Euler(p.chest);
+    const Vector3 chestAt = p.hips + hips * offset(B::Spine) + spine * offset(B::Chest);
+    for (int s = 0; s < 2; ++s) {
+        const bool left = s == 0;
+        BodyPose::Arm& arm = p.arm[s];
+        const Quaternion upper =
+            chest * Quaternion::Euler(-arm.flex, 0.0f, left ? -arm.abduct : arm.abduct);
+        const Quaternion lower = upper * Quaternion::Euler(-arm.elbow, 0.0f, 0.0f);
+        const Vector3 wrist = chestAt +
+                              chest * (offset(left ? B::LeftShoulder : B::RightShoulder) +
+                                       offset(left ? B::LeftUpperArm : B::RightUpperArm)) +
+                              upper * offset(left ? B::LeftLowerArm : B::RightLowerArm) +
+                              lower * offset(left ? B::LeftHand : B::RightHand);
+        if (wrist.y < LOWEST_WRIST)
+            p.hips.y += LOWEST_WRIST - wrist.y;
+        const float lift = Mathf::Max(0.0f, LOWEST_WRIST - wrist.y);
+        auto tip = [&](float bend) {
+            return wrist.y + lift +
+                   (lower * Quaternion::Euler(bend, 0.0f, 0.0f) * Vector3(0, -HAND_LENGTH, 0)).y;
+        };
+        // Bend whichever way lifts the fingertips sooner (a palm flat forwards or backwards).
+        for (int i = 1; i <= 50 && tip(arm.wrist) < LOWEST_TIP; ++i) {
+            if (tip(arm.wrist - 2.0f * i) >= LOWEST_TIP) {
+                arm.wrist -= 2.0f * i;
+                break;
+            }
+            if (tip(arm.wrist + 2.0f * i) >= LOWEST_TIP) {
+                arm.wrist += 2.0f * i;
+                break;
+            }
+        }
+    }
+}
+
+void KeepLegsAboveGround(BodyPose& p) {
+    constexpr float LOWEST_ANKLE = 0.06f;  // m: a foot on its side or on its top
+    constexpr float LOWEST_TOES = 0.02f;   // m: the toe joint above the tip of the toes
+    constexpr float LOWEST_KNEE = 0.05f;   // m: kneeling, the knee joint above the kneecap
+    const Quaternion hips = Quaternion::Euler(p.hipsEuler);
+    // A knee driven into the floor lifts the body instead.
+    for (int s = 0; s < 2; ++s) {
+        const bool left = s == 0;
+        const BodyPose::Leg& leg = p.leg[s];
+        const Vector3 knee =
+            p.hips + hips * (Vector3(left ? -0.09f : 0.09f, -HumanoidSkeleton::HIP_DROP, 0.0f) +
+                             Quaternion::Euler(-leg.flex, 0.0f, left ? -leg.roll : leg.roll) *
+                                 Vector3(0.0f, -HumanoidSkeleton::THIGH_LENGTH, 0.0f));
+        if (knee.y < LOWEST_KNEE)
+            p.hips.y += LOWEST_KNEE - knee.y;
+    }
+    for (int s = 0; s < 2; ++s) {
+        const bool left = s == 0;
+        BodyPose::Leg& leg = p.leg[s];
+        const Vector3 joint =
+            p.hips + hips * Vector3(left ? -0.09f : 0.09f, -HumanoidSkeleton::HIP_DROP, 0.0f);
+        const Quaternion thigh = Quaternion::Euler(-leg.flex, 0.0f, left ? -leg.roll : leg.roll);
+        Vector3 ankle =
+            joint + hips * (thigh * (Vector3(0.0f, -HumanoidSkeleton::THIGH_LENGTH, 0.0f) +
+                                     Quaternion::Euler(leg.knee, 0.0f, 0.0f) *
+                                         Vector3(0.0f, -HumanoidSkeleton::SHIN_LENGTH, 0.0f)));
+        if (ankle.y < LOWEST_ANKLE) {
+            ankle.y = LOWEST_ANKLE;
+            SolveLeg(Quaternion::Inverse(hips) * (ankle - joint), left, leg);
+        }
+        // The foot's world pitch is `toe` (see Bake): lift the toes until the toe joint clears.
+        auto toesY = [&](float toe) {
+            const float a = toe * Mathf::Deg2Rad;
+            return ankle.y - 0.07f * std::cos(a) + 0.13f * std::sin(a);
+        };
+        for (int i = 0; i < 45 && toesY(leg.toe) < LOWEST_TOES; ++i)
+            leg.toe += 2.0f;
+    }
+}
+
 BodyPose Stride(const Gait& g, float t) {
     BodyPose p = g.base;
     p.grounded = false;
@@ -274,14 +378,26 @@ BodyPose Stride(const Gait& g, float t) {
     // backwards) of the hips and leaves as far behind.
     const float reach = 0.5f * g.speed * g.stance * g.cycle;
 
-    p.hips = {0.012f * std::sin(w), 0.0f, g.speed * t};
-    p.hipsEuler = {g.lean * 0.3f + g.base.hipsEuler.x, 5.0f * dir * std::cos(w),
+    // Travel axis and its right-hand side, in the character's frame.
+    const float heading = g.heading * Mathf::Deg2Rad;
+    const Vector3 along(std::sin(heading), 0.0f, std::cos(heading));
+    const Vector3 across(std::cos(heading), 0.0f, -std::sin(heading));
+    const float sway = g.hipTurn == 0.0f ? 5.0f : 2.0f;  // pelvis yaw with the steps, degrees
+
+    p.hips = across * (0.012f * std::sin(w)) + along * (g.speed * t);
+    p.hipsEuler = {g.lean * 0.3f + g.base.hipsEuler.x, g.hipTurn + sway * dir * std::cos(w),
                    2.0f * std::sin(w)};
-    p.spine = {g.lean * 0.35f + g.base.spine.x, -2.5f * dir * std::cos(w), -1.0f * std::sin(w)};
-    p.chest = {g.lean * 0.35f + g.base.chest.x, -4.0f * dir * std::cos(w), 0.0f};
-    p.neck = {-g.lean * 0.3f + g.base.neck.x, 0, 0};
-    p.head = {-g.lean * 0.4f + g.base.head.x, 1.5f * dir * std::cos(w), 0};
+    p.spine = {g.lean * 0.35f + g.base.spine.x, -0.4f * g.hipTurn - 0.5f * sway * dir * std::cos(w),
+               -1.0f * std::sin(w)};
+    p.chest = {g.lean * 0.35f + g.base.chest.x,
+               -0.45f * g.hipTurn - 0.8f * sway * dir * std::cos(w), 0.0f};
+    p.neck = {-g.lean * 0.3f + g.base.neck.x, -0.15f * g.hipTurn, 0};
+    p.head = {-g.lean * 0.4f + g.base.head.x, 0.3f * sway * dir * std::cos(w), 0};
     const Quaternion hipsRotation = Quaternion::Euler(p.hipsEuler);
+    const float hipDrop = HumanoidSkeleton::HIP_DROP;
+    auto hipJoint = [&](int s) {
+        return hipsRotation * Vector3(s == 0 ? -0.09f : 0.09f, -hipDrop, 0.0f);
+    };
 
     // Ankle targets in the character's frame and whether each foot is on the ground.
     Vector3 ankle[2];
@@ -290,7 +406,6 @@ BodyPose Stride(const Gait& g, float t) {
     for (int s = 0; s < 2; ++s) {
         float u = phase + (s == 0 ? 0.0f : 0.5f);
         u -= std::floor(u);
-        const float side = s == 0 ? -1.0f : 1.0f;
         float pitch;
         Vector3 a;
         if (u < g.stance) {
@@ -315,15 +430,23 @@ BodyPose Stride(const Gait& g, float t) {
             planted[s] = false;
             toes[s] = 0.0f;
         }
-        a.x = side * 0.085f;
-        a.z += p.hips.z;
-        ankle[s] = a;
+        // Each foot keeps to its own track beside the travel line, centred under its hip joint
+        // (as the turned pelvis holds it, without the sway, so that a planted foot stays put).
+        const Vector3 held =
+            Quaternion::Euler(0.0f, g.hipTurn, 0.0f) * Vector3(s == 0 ? -0.09f : 0.09f, 0.0f, 0.0f);
+        const float centre = Vector3::Dot(held, along);
+        const float lateral = Mathf::Clamp(Vector3::Dot(held, across), -0.085f, 0.085f);
+        // Side steps keep the feet wider apart, so that the striding legs pass each other.
+        const float width = g.hipTurn == 0.0f ? 0.07f : 0.14f;
+        const float track =
+            (lateral >= 0.0f ? 1.0f : -1.0f) * Mathf::Max(std::fabs(lateral), width);
+        ankle[s] = along * (a.z + centre + g.speed * t) + across * track;
+        ankle[s].y = a.y;
         p.leg[s].toe = pitch;
         p.leg[s].toesUp = toes[s];
     }
 
     // Hips height: the stance height, lowered where a planted foot would be out of reach.
-    const float hipDrop = HumanoidSkeleton::HIP_DROP;
     float hipsY = HumanoidSkeleton::ANKLE_HEIGHT + LegReach(g.kneeMid) + hipDrop;
     if (g.bob > 0.0f) {
         // Lowest at each mid-stance, highest between the steps.
@@ -334,7 +457,7 @@ BodyPose Stride(const Gait& g, float t) {
     for (int s = 0; s < 2; ++s) {
         if (!planted[s])
             continue;
-        const Vector3 joint = hipsRotation * Vector3(s == 0 ? -0.09f : 0.09f, -hipDrop, 0.0f);
+        const Vector3 joint = hipJoint(s);
         const float dx = ankle[s].x - (p.hips.x + joint.x);
         const float dz = ankle[s].z - (p.hips.z + joint.z);
         const float room = straight * straight - dx * dx - dz * dz;
@@ -358,34 +481,6 @@ BodyPose Stride(const Gait& g, float t) {
         arm.abduct = g.base.arm[s].abduct + 2.0f;
         arm.elbow =
             g.elbow + 0.5f * g.elbow * Mathf::Max(0.0f, arm.flex) / Mathf::Max(1.0f, g.armSwing);
-    }
-    return p;
-}
-
-// Side steps: the leading leg steps out, the trailing one follows.
-BodyPose SideStep(float speed, float cycle, float stepAngle, float lift, const BodyPose& base,
-                  float t) {
-    BodyPose p = base;
-    const float dir = speed >= 0.0f ? 1.0f : -1.0f;  // + right
-    const float w = TAU * t / cycle;
-    const int lead = dir > 0.0f ? 1 : 0;
-    const float out = Mathf::Max(0.0f, std::sin(w));
-    const float in = Mathf::Max(0.0f, -std::sin(w));
-    BodyPose::Leg& a = p.leg[lead];
-    BodyPose::Leg& b = p.leg[1 - lead];
-    // Roll is abduction (outwards) for either leg: the leader reaches out, the trailer closes in.
-    a.roll = stepAngle * out;
-    b.roll = -0.5f * stepAngle * in;
-    a.knee = base.leg[lead].knee + lift * out;
-    a.flex = base.leg[lead].flex + 0.5f * lift * out;
-    b.knee = base.leg[1 - lead].knee + lift * in;
-    b.flex = base.leg[1 - lead].flex + 0.5f * lift * in;
-    p.hips = {speed * t, 0.0f, 0.0f};
-    p.hipsEuler.z = base.hipsEuler.z + 3.0f * dir * std::sin(w);
-    p.chest.z = -2.0f * dir * std::sin(w);
-    for (int s = 0; s < 2; ++s) {
-        p.arm[s].abduct = base.arm[s].abduct + 6.0f + 4.0f * std::sin(w + s * Mathf::PI);
-        p.arm[s].elbow = base.arm[s].elbow + 10.0f;
     }
     return p;
 }
@@ -477,7 +572,7 @@ HumanoidClips HumanoidClips::Build() {
                         -2.0f,
                         10.0f,
                         14.0f};
-    const Gait runBack{-BACK_RUN_SPEED, 0.78f, 0.42f, 0.14f, 0.12f, -15.0f,
+    const Gait runBack{-BACK_RUN_SPEED, 0.68f, 0.38f, 0.14f, 0.12f, -15.0f,
                        -5.0f,           30.0f, 0.03f, 6.0f,  20.0f, 60.0f};
     c.walk = Bake("Walk", walk.cycle, true, [walk](float t) { return Stride(walk, t); });
     c.run = Bake("Run", run.cycle, true, [run](float t) { return Stride(run, t); });
@@ -488,18 +583,34 @@ HumanoidClips HumanoidClips::Build() {
         Bake("RunBack", runBack.cycle, true, [runBack](float t) { return Stride(runBack, t); });
 
     const BodyPose stand = Stand();
-    c.strafeRightWalk = Bake("StrafeRightWalk", 1.0f, true, [stand](float t) {
-        return SideStep(STRAFE_WALK_SPEED, 1.0f, 14.0f, 25.0f, stand, t);
-    });
-    c.strafeLeftWalk = Bake("StrafeLeftWalk", 1.0f, true, [stand](float t) {
-        return SideStep(-STRAFE_WALK_SPEED, 1.0f, 14.0f, 25.0f, stand, t);
-    });
-    c.strafeRightRun = Bake("StrafeRightRun", 0.7f, true, [stand](float t) {
-        return SideStep(STRAFE_RUN_SPEED, 0.7f, 20.0f, 40.0f, stand, t);
-    });
-    c.strafeLeftRun = Bake("StrafeLeftRun", 0.7f, true, [stand](float t) {
-        return SideStep(-STRAFE_RUN_SPEED, 0.7f, 20.0f, 40.0f, stand, t);
-    });
+    // Side steps, walked and run with the hips turned towards the travel.
+    auto strafe = [](float speed, float cycle, float stance, float clearance, float kick,
+                     float kneeMid, float bob, float lean, float elbow, float heading,
+                     float hipTurn, const BodyPose& base) {
+        Gait g{speed,   cycle, stance, clearance, kick,  6.0f, 14.0f,
+               kneeMid, bob,   lean,   8.0f,      elbow, base};
+        g.heading = heading;
+        g.hipTurn = hipTurn;
+        return g;
+    };
+    const Gait rightWalk = strafe(STRAFE_WALK_SPEED, 1.0f, 0.6f, 0.07f, 0.0f, 16.0f, 0.0f, 3.0f,
+                                  16.0f, 90.0f, 45.0f, stand);
+    const Gait rightRun = strafe(STRAFE_RUN_SPEED, 0.68f, 0.36f, 0.15f, 0.2f, 36.0f, 0.045f, 8.0f,
+                                 70.0f, 90.0f, 65.0f, stand);
+    Gait leftWalk = rightWalk;
+    leftWalk.heading = -90.0f;
+    leftWalk.hipTurn = -45.0f;
+    Gait leftRun = rightRun;
+    leftRun.heading = -90.0f;
+    leftRun.hipTurn = -65.0f;
+    c.strafeRightWalk = Bake("StrafeRightWalk", rightWalk.cycle, true,
+                             [rightWalk](float t) { return Stride(rightWalk, t); });
+    c.strafeLeftWalk = Bake("StrafeLeftWalk", leftWalk.cycle, true,
+                            [leftWalk](float t) { return Stride(leftWalk, t); });
+    c.strafeRightRun = Bake("StrafeRightRun", rightRun.cycle, true,
+                            [rightRun](float t) { return Stride(rightRun, t); });
+    c.strafeLeftRun = Bake("StrafeLeftRun", leftRun.cycle, true,
+                           [leftRun](float t) { return Stride(leftRun, t); });
 
     const BodyPose crouched = Crouched();
     c.crouchIdle = Bake("CrouchIdle", 2.5f, true, [crouched](float t) {
@@ -518,12 +629,15 @@ HumanoidClips HumanoidClips::Build() {
         Bake("CrouchWalk", 1.2f, true, [crouchWalk](float t) { return Stride(crouchWalk, t); });
     c.crouchWalkBack =
         Bake("CrouchWalkBack", 1.2f, true, [crouchBack](float t) { return Stride(crouchBack, t); });
-    c.crouchRight = Bake("CrouchRight", 1.2f, true, [crouched](float t) {
-        return SideStep(0.8f * CROUCH_WALK_SPEED, 1.2f, 12.0f, 20.0f, crouched, t);
-    });
-    c.crouchLeft = Bake("CrouchLeft", 1.2f, true, [crouched](float t) {
-        return SideStep(-0.8f * CROUCH_WALK_SPEED, 1.2f, 12.0f, 20.0f, crouched, t);
-    });
+    const Gait crouchRight = strafe(0.8f * CROUCH_WALK_SPEED, 1.2f, 0.65f, 0.07f, 0.0f, 100.0f,
+                                    0.0f, 10.0f, 45.0f, 90.0f, 60.0f, crouched);
+    Gait crouchLeft = crouchRight;
+    crouchLeft.heading = -90.0f;
+    crouchLeft.hipTurn = -60.0f;
+    c.crouchRight = Bake("CrouchRight", crouchRight.cycle, true,
+                         [crouchRight](float t) { return Stride(crouchRight, t); });
+    c.crouchLeft = Bake("CrouchLeft", crouchLeft.cycle, true,
+                        [crouchLeft](float t) { return Stride(crouchLeft, t); });
 
     const BodyPose rise = Airborne(45.0f, 20.0f, 70.0f, 35.0f, 60.0f, 18.0f, 40.0f, -4.0f);
     const BodyPose apex = Airborne(32.0f, 28.0f, 50.0f, 45.0f, 35.0f, 35.0f, 30.0f, 2.0f);

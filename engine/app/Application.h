@@ -39,6 +39,19 @@ struct ApplicationSettings {
     // the engine's standard systems (AddEngineSystems), with sound from the device when there
     // is a window and silent when headless.
     std::function<void(World&)> installSystems;
+
+    // A hidden window of exactly width x height pixels for pictures and repeatable runs: no
+    // vsync, no high-DPI scaling, every frame advancing frameDelta seconds.
+    static ApplicationSettings Offscreen(int width, int height, float frameDelta = 1.0f / 60.0f) {
+        ApplicationSettings s;
+        s.width = width;
+        s.height = height;
+        s.hidden = true;
+        s.vsync = false;
+        s.highDpi = false;
+        s.fixedFrameDelta = frameDelta;
+        return s;
+    }
 };
 
 // The running game on this machine: the world, its window and GL context (or none when

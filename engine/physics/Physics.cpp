@@ -29,6 +29,14 @@ bool PrepareCast(const char* what, const Vector3& origin, const Vector3& directi
     return true;
 }
 
+bool FinitePoint(const char* what, const Vector3& point) {
+    if (!IsFinite(point)) {
+        DebugLog::Error(std::string("Physics.") + what + ": non-finite argument; nothing is hit");
+        return false;
+    }
+    return true;
+}
+
 bool ValidRadius(const char* what, float radius) {
     if (!std::isfinite(radius) || radius < 0.0f) {
         DebugLog::Error(std::string("Physics.") + what + ": radius must be finite and >= 0");
@@ -146,7 +154,8 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
                           std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     Vector3 unit;
-    if (!PrepareCast("CapsuleCast", point1, direction, maxDistance, unit) || !IsFinite(point2) ||
+    if (!FinitePoint("CapsuleCast", point2) ||
+        !PrepareCast("CapsuleCast", point1, direction, maxDistance, unit) ||
         !ValidRadius("CapsuleCast", radius))
         return false;
     auto& world = CurrentWorld();
@@ -161,7 +170,8 @@ int Physics::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float 
                             QueryTriggerInteraction triggers) {
     hits.clear();
     Vector3 unit;
-    if (!PrepareCast("CapsuleCastAll", point1, direction, maxDistance, unit) || !IsFinite(point2) ||
+    if (!FinitePoint("CapsuleCastAll", point2) ||
+        !PrepareCast("CapsuleCastAll", point1, direction, maxDistance, unit) ||
         !ValidRadius("CapsuleCastAll", radius))
         return 0;
     auto& world = CurrentWorld();

@@ -48,6 +48,8 @@ constexpr float MAX_COORDINATE = 1.0e6f;
 // larger distance, so that resting bodies do not flicker between enter and exit.
 constexpr float CONTACT_ENTER_DISTANCE = 0.001f;
 constexpr float CONTACT_KEEP_DISTANCE = 0.02f;
+// Padding (m) the simulation keeps around convex hulls for robust contact.
+constexpr float HULL_MARGIN = 0.005f;
 // Sliding speed (m/s) above which dynamic friction replaces static friction.
 constexpr float STATIC_FRICTION_SPEED = 0.05f;
 
@@ -66,6 +68,17 @@ public:
     }
     int Axis() const { return m_upAxis; }
 };
+
+// Resizes a box in place (a box resized every frame must not reallocate), leaving it exactly as
+// the simulation builds a new box of that size. A function, not a subclass: a box subclass here
+// would instantiate the simulation's inline box code, which GCC warns about at -O3.
+void ResizeBox(btBoxShape& box, const btVector3& halfExtents) {
+    box.btConvexInternalShape::setMargin(CONVEX_DISTANCE_MARGIN);
+    const btScalar margin = box.getMargin();
+    box.setImplicitShapeDimensions(halfExtents * box.getLocalScaling() -
+                                   btVector3(margin, margin, margin));
+    box.setSafeMargin(halfExtents);
+}
 
 std::uint64_t ChainHash(const Transform* t, const Transform* stop = nullptr) {
     std::uint64_t h = 1469598103934665603ull;
@@ -517,7 +530,13 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
         case ColliderShape::Box: {
             const Vector3 half =
                 Vector3::Scale(static_cast<BoxCollider&>(collider).Size(), scale) * 0.5f;
-            shape = std::make_unique<btBoxShape>(ToBt(Vector3::Max(half, Vector3::one * 1e-4f)));
+            const btVector3 halfExtents = ToBt(Vector3::Max(half, Vector3::one * 1e-4f));
+            if (c.shape && c.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                ResizeBox(*static_cast<btBoxShape*>(c.shape.get()), halfExtents);
+                ShapeResized(c);
+                return;
+            }
+            shape = std::make_unique<btBoxShape>(halfExtents);
             break;
         }
         case ColliderShape::Sphere: {
@@ -557,6 +576,9 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
                 auto hull = std::make_unique<btConvexHullShape>();
                 for (const Vector3& v : mesh.Vertices())
                     hull->addPoint(ToBt(Vector3::Scale(v, s)), false);
+                // The simulation pads a hull by its margin on every side (4 cm by default, a
+                // visibly floating rock): keep the pad to half a centimetre.
+                hull->setMargin(HULL_MARGIN);
                 hull->recalcLocalAabb();
                 shape = std::move(hull);
                 break;
@@ -647,6 +669,9 @@ void PhysicsWorld::BodySettingsChanged(BodyState& body) {
                                 (c & FREEZE_POSITION_Z) ? 0 : 1));
     r.setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1,
                                  (c & FREEZE_ROTATION_Z) ? 0 : 1));
+    // A newly frozen axis stops at once (the simulation only filters forces and contacts).
+    r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
+    r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
     r.setSleepingThresholds(rb.sleepThreshold_, rb.sleepThreshold_);
 }
 
@@ -1136,8 +1161,9 @@ void PhysicsWorld::WakeOnMaterialChanges() {
             used.dynamicFriction < 0) {
             DebugLog::Error("PhysicMaterial \"" + used.name + "\" on \"" +
                             c->collider->GetSceneObject().Path() +
-                            "\": friction and bounciness must be finite and >= 0; contacts use "
-                            "the default friction and no bounce instead");
+                            "\": friction and bounciness must be finite and >= 0; a non-finite "
+                            "value gives its contacts the default friction and no bounce, a "
+                            "negative friction counts as 0");
         }
         if (!first)
             WakeTouching(*c);

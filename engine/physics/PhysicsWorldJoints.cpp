@@ -160,13 +160,15 @@ void PhysicsWorld::ApplyJointSettings(JointState& j) {
         if (high < low)
             std::swap(high, low);
         // The twist range is symmetric about the frames: turn the first frame to its middle.
+        // The simulation measures the twist of the connected frame against this body's, so
+        // this body twisting by +t (AngleAxis about the axis) reads as -t: the turn is -mid.
         const float mid = 0.5f * (low + high) * Mathf::Deg2Rad;
         const float twist = std::clamp(0.5f * (high - low) * Mathf::Deg2Rad, MIN_SPAN, MAX_SPAN);
         const float swing1 =
             std::clamp(std::fabs(cj.Swing1Limit().limit) * Mathf::Deg2Rad, MIN_SPAN, MAX_SPAN);
         const float swing2 =
             std::clamp(std::fabs(cj.Swing2Limit().limit) * Mathf::Deg2Rad, MIN_SPAN, MAX_SPAN);
-        const btTransform twistTurn(btQuaternion(btVector3(1, 0, 0), mid));
+        const btTransform twistTurn(btQuaternion(btVector3(1, 0, 0), -mid));
         c->setFrames(j.frameA * twistTurn, frameB);
         const float bounce =
             std::clamp(std::max({cj.LowTwistLimit().bounciness, cj.HighTwistLimit().bounciness,

@@ -85,7 +85,8 @@ void RigidBody::SetVelocity(const Vector3& velocity) {
         return;
     pendingVelocity_ = velocity;
     if (state_ && !isKinematic_) {
-        state_->rigid->setLinearVelocity(ToBt(velocity));
+        // Frozen axes stay still whatever velocity is asked for.
+        state_->rigid->setLinearVelocity(ToBt(velocity) * state_->rigid->getLinearFactor());
         if (velocity != Vector3::zero)
             state_->rigid->activate(true);
     }
@@ -101,7 +102,8 @@ void RigidBody::SetAngularVelocity(const Vector3& angularVelocity) {
         return;
     pendingAngularVelocity_ = angularVelocity;
     if (state_ && !isKinematic_) {
-        state_->rigid->setAngularVelocity(ToBt(angularVelocity));
+        state_->rigid->setAngularVelocity(ToBt(angularVelocity) *
+                                          state_->rigid->getAngularFactor());
         if (angularVelocity != Vector3::zero)
             state_->rigid->activate(true);
     }

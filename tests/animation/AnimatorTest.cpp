@@ -372,3 +372,67 @@ TEST_F(AnimatorTest, LookAtTurnsTheHeadByWeightAndClamp) {
                                 Quaternion::identity),
               20.0f);
 }
+
+TEST_F(AnimatorTest, RootRotationTurnsTheObjectByTheClipsYaw) {
+    // Hips turning steadily 90 degrees right over 1 s while walking forwards at 1 m/s.
+    auto turn = std::make_shared<AnimationClip>("Turn", 1.0f, true);
+    std::vector<PositionKey> hips;
+    std::vector<RotationKey> yaw;
+    for (int k = 0; k <= 10; ++k) {
+        const float t = 0.1f * static_cast<float>(k);
+        hips.push_back({t, {0.0f, 0.99f, t}});
+        yaw.push_back({t, Quaternion::Euler(0.0f, 90.0f * t, 0.0f)});
+    }
+    turn->SetHipsPositionTrack(hips);
+    turn->SetRotationTrack(HumanBodyBones::Hips, yaw);
+    EXPECT_NEAR(turn->RootYawRate(), 90.0f, 1e-3f);
+    controller->AddLayer("Base").AddState("Turn", turn);
+    Animator& a = Start();
+    EXPECT_NEAR(Quaternion::Angle(a.deltaRotation(), Quaternion::identity), 90.0f * DT, 1e-2f);
+    const Quaternion start = body.GetTransform().Rotation();
+    Frames(60);  // one second
+    EXPECT_NEAR(Quaternion::Angle(start, body.GetTransform().Rotation()), 90.0f, 0.1f);
+    EXPECT_NEAR((Quaternion::Inverse(start) * body.GetTransform().Rotation() * Vector3::forward).x,
+                1.0f, 1e-3f);  // turned right
+    // The turn is the object's: the hips keep facing along it.
+    const Transform* hipsBone = a.GetBoneTransform(HumanBodyBones::Hips);
+    EXPECT_LT(Quaternion::Angle(hipsBone->LocalRotation(), Quaternion::identity), 0.1f);
+    EXPECT_EQ(a.rootRotation(), body.GetTransform().Rotation());
+}
+
+TEST_F(AnimatorTest, HandGoalsAndRotationGoalsByWeight) {
+    struct Reacher : Component {
+        Vector3 handGoal;
+        Quaternion footGoal = Quaternion::Euler(30.0f, 0.0f, 0.0f);
+        float rotationWeight = 1.0f;
+        void OnIKPass(int) override {
+            auto* a = GetSceneObject().GetComponent<Animator>();
+            handGoal = GetTransform().Position() + Vector3(0.35f, 1.2f, 0.3f);
+            a->SetIKPosition(AvatarIKGoal::RightHand, handGoal);
+            a->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
+            a->SetIKRotation(AvatarIKGoal::LeftFoot, footGoal);
+            a->SetIKRotationWeight(AvatarIKGoal::LeftFoot, rotationWeight);
+        }
+    };
+    auto& layer = controller->AddLayer("Base");
+    layer.iKPass = true;
+    layer.AddState("Still");
+    auto& reacher = body.AddComponent<Reacher>();
+    Animator& a = Start();
+    Frames(2);
+    const Transform* hand = a.GetBoneTransform(HumanBodyBones::RightHand);
+    const Transform* shoulder = a.GetBoneTransform(HumanBodyBones::RightUpperArm);
+    const Transform* elbow = a.GetBoneTransform(HumanBodyBones::RightLowerArm);
+    const Transform* foot = a.GetBoneTransform(HumanBodyBones::LeftFoot);
+    EXPECT_LT(Vector3::Distance(hand->Position(), reacher.handGoal), 1e-3f);
+    // The elbow bends down and back off the shoulder-hand line, as an arm does, not up.
+    const Vector3 line = (hand->Position() - shoulder->Position()).Normalized();
+    const Vector3 offElbow = elbow->Position() - shoulder->Position();
+    const Vector3 bend = offElbow - line * Vector3::Dot(offElbow, line);
+    EXPECT_GT(bend.Magnitude(), 0.02f);
+    EXPECT_LT(bend.y, 0.0f);
+    EXPECT_LT(Quaternion::Angle(foot->Rotation(), reacher.footGoal), 0.05f);
+    reacher.rotationWeight = 0.5f;
+    world.Step(DT);
+    EXPECT_NEAR(Quaternion::Angle(foot->Rotation(), Quaternion::identity), 15.0f, 0.1f);
+}

@@ -21,14 +21,7 @@ namespace engine {
 namespace {
 
 ApplicationSettings SmallOffscreen() {
-    ApplicationSettings s;
-    s.width = 160;
-    s.height = 120;
-    s.hidden = true;
-    s.vsync = false;
-    s.highDpi = false;
-    s.fixedFrameDelta = 1.0f / 60.0f;
-    return s;
+    return ApplicationSettings::Offscreen(160, 120);
 }
 
 // A red cube in front of a camera, under a sun, on a plain blue background.

@@ -30,14 +30,8 @@ constexpr int WIDTH = 192;
 constexpr int HEIGHT = 108;
 
 ApplicationSettings Settings(bool headless) {
-    ApplicationSettings s;
-    s.width = WIDTH;
-    s.height = HEIGHT;
+    ApplicationSettings s = ApplicationSettings::Offscreen(WIDTH, HEIGHT, 1.0f / 30.0f);
     s.headless = headless;
-    s.hidden = true;
-    s.vsync = false;
-    s.highDpi = false;
-    s.fixedFrameDelta = 1.0f / 30.0f;
     return s;
 }
 

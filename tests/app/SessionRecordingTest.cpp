@@ -66,14 +66,8 @@ struct Session {
 
 // Plays the session in a small hidden window (the offscreen video driver) and writes the file.
 void Record(const std::string& path, Session& session) {
-    engine::ApplicationSettings settings;
-    settings.width = 320;
-    settings.height = 180;
-    settings.hidden = true;
-    settings.vsync = false;
-    settings.highDpi = false;
-    settings.fixedFrameDelta = SessionRecording::FRAME_DELTA;
-    engine::Application app(settings);
+    engine::Application app(
+        engine::ApplicationSettings::Offscreen(320, 180, SessionRecording::FRAME_DELTA));
     std::string error;
     ASSERT_TRUE(app.Initialize(error)) << error;
     ASSERT_TRUE(PrepareGame(app.GetWorld(), error)) << error;

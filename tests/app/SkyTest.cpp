@@ -21,12 +21,8 @@ struct SkyTest : ::testing::Test {
     Transform* view = nullptr;
 
     void SetUp() override {
-        ApplicationSettings s;
-        s.width = 64;
-        s.height = 64;
-        s.hidden = true;
-        s.vsync = false;
-        s.highDpi = false;
+        ApplicationSettings s = ApplicationSettings::Offscreen(64, 64);
+        s.fixedFrameDelta = 0.0f;
         app = std::make_unique<Application>(s);
         std::string error;
         ASSERT_TRUE(app->Initialize(error)) << error;

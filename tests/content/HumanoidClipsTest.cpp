@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/humanoid/HumanoidController.h"
 #include "content/humanoid/HumanoidSkeleton.h"
 #include "content/humanoid/HumanoidTemplate.h"
@@ -107,6 +109,112 @@ TEST_F(HumanoidClipsTest, WalkingLooksLikeWalking) {
     EXPECT_GT(leftAhead, 0.4f);
     EXPECT_GT(rightAhead, 0.4f);
     EXPECT_GE(minKnee, -0.5f);
+}
+
+TEST_F(HumanoidClipsTest, PlantedFeetStayPutAndTheLegsPassEachOther) {
+    // Each gait over two cycles with its root motion: a foot flat on the ground (ankle at its
+    // height above the sole) does not move, and the legs never run through each other (their
+    // bone lines stay 8 cm apart).
+    const HumanoidClips::Clip gaits[] = {clips.walk,
+                                         clips.run,
+                                         clips.sprint,
+                                         clips.walkBack,
+                                         clips.runBack,
+                                         clips.strafeLeftWalk,
+                                         clips.strafeRightWalk,
+                                         clips.strafeLeftRun,
+                                         clips.strafeRightRun,
+                                         clips.crouchWalk,
+                                         clips.crouchWalkBack,
+                                         clips.crouchLeft,
+                                         clips.crouchRight};
+    using B = HumanBodyBones;
+    auto closest = [](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        float best = 10.0f;
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j)
+                best = std::min(best, Vector3::Distance(Vector3::Lerp(a, b, i / 8.0f),
+                                                        Vector3::Lerp(c, d, j / 8.0f)));
+        return best;
+    };
+    for (const auto& clip : gaits) {
+        SCOPED_TRACE(clip->Name());
+        single = std::make_shared<AnimatorController>("One");
+        if (player)
+            Destroy(player);
+        Play(clip);
+        Vector3 previous[2] = {Bone(B::LeftFoot), Bone(B::RightFoot)};
+        float slide = 0.0f;
+        int flatFrames = 0;
+        float gap = 10.0f;
+        const int frames = static_cast<int>(2.0f * clip->Length() / DT);
+        for (int i = 0; i < frames; ++i) {
+            world.Step(DT);
+            const Vector3 feet[2] = {Bone(B::LeftFoot), Bone(B::RightFoot)};
+            for (int s = 0; s < 2; ++s) {
+                const float h = content::HumanoidSkeleton::ANKLE_HEIGHT;
+                const bool flat =
+                    std::fabs(feet[s].y - h) < 8e-4f && std::fabs(previous[s].y - h) < 8e-4f;
+                if (flat) {
+                    Vector3 step = feet[s] - previous[s];
+                    step.y = 0.0f;
+                    slide = std::max(slide, step.Magnitude() / DT);
+                    ++flatFrames;
+                }
+                previous[s] = feet[s];
+            }
+            const std::pair<B, B> left[] = {{B::LeftUpperLeg, B::LeftLowerLeg},
+                                            {B::LeftLowerLeg, B::LeftFoot}};
+            const std::pair<B, B> right[] = {{B::RightUpperLeg, B::RightLowerLeg},
+                                             {B::RightLowerLeg, B::RightFoot}};
+            for (const auto& [l0, l1] : left)
+                for (const auto& [r0, r1] : right)
+                    gap = std::min(gap, closest(Bone(l0), Bone(l1), Bone(r0), Bone(r1)));
+        }
+        EXPECT_GE(flatFrames, 2);
+        // m/s, against 1 to 4 m/s of travel (what is left is the foot rolling onto the sole).
+        EXPECT_LT(slide, 0.12f);
+        EXPECT_GT(gap, 0.08f);
+    }
+}
+
+TEST_F(HumanoidClipsTest, NoClipPutsALimbIntoTheFloor) {
+    // Sampled without root motion: the root stands on the floor. Kneeling and lying included,
+    // the ankles stay at least a foot's thickness up, the toe joints and knee joints above it,
+    // a hand propped on the floor lies on it (wrist up, fingertips 16 cm along the hand clear).
+    using B = HumanBodyBones;
+    for (const auto& clip :
+         {clips.idle, clips.walk, clips.run, clips.sprint, clips.walkBack, clips.runBack,
+          clips.strafeLeftWalk, clips.strafeRightRun, clips.crouchIdle, clips.crouchWalk,
+          clips.crouchLeft, clips.rise, clips.apex, clips.fall, clips.land, clips.jump,
+          clips.jumpMove, clips.fromBelly, clips.fromBack}) {
+        SCOPED_TRACE(clip->Name());
+        single = std::make_shared<AnimatorController>("One");
+        if (player)
+            Destroy(player);
+        Play(clip);
+        animator->applyRootMotion = false;
+        float ankle = 10.0f, toes = 10.0f, knee = 10.0f, wrist = 10.0f, tip = 10.0f;
+        for (int i = 0; i < static_cast<int>(clip->Length() / DT); ++i) {
+            world.Step(DT);
+            const float ground = player->GetTransform().Position().y;
+            ankle = std::min({ankle, Bone(B::LeftFoot).y - ground, Bone(B::RightFoot).y - ground});
+            toes = std::min({toes, Bone(B::LeftToes).y - ground, Bone(B::RightToes).y - ground});
+            knee = std::min(
+                {knee, Bone(B::LeftLowerLeg).y - ground, Bone(B::RightLowerLeg).y - ground});
+            for (B hand : {B::LeftHand, B::RightHand}) {
+                const Transform* t = animator->GetBoneTransform(hand);
+                wrist = std::min(wrist, t->Position().y - ground);
+                tip = std::min(tip,
+                               (t->Position() + t->Rotation() * Vector3(0, -0.16f, 0)).y - ground);
+            }
+        }
+        EXPECT_GT(ankle, 0.055f);
+        EXPECT_GT(toes, 0.015f);
+        EXPECT_GT(knee, 0.045f);
+        EXPECT_GT(wrist, 0.025f);
+        EXPECT_GT(tip, 0.005f);
+    }
 }
 
 TEST_F(HumanoidClipsTest, GetUpsStartLyingAndEndStanding) {

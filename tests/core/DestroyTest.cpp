@@ -12,10 +12,12 @@ namespace {
 struct Watcher : Component {
     std::vector<std::string>* log = nullptr;
     void OnDisable() override {
-        if (log) log->push_back(Name() + ":disable");
+        if (log)
+            log->push_back(Name() + ":disable");
     }
     void OnDestroy() override {
-        if (log) log->push_back(Name() + ":destroy");
+        if (log)
+            log->push_back(Name() + ":destroy");
     }
 };
 

@@ -45,11 +45,12 @@ struct RoutineTest : ::testing::Test {
 TEST_F(RoutineTest, EachWaitResumesAtItsPointOfTheFrame) {
     world.Step(0.02f);  // frame 1: the host starts
     host.StartRoutine(host.Waits());
-    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    for (int i = 0; i < 10; ++i)
+        world.Step(0.02f);
     const std::vector<std::string> expected = {
-        "started@gui",          // runs at once up to its first wait
-        "next-frame@frame#2",   // after the OnFrame hooks of the next frame
-        "end-of-frame@gui#2",   // after the GUI pass of that same frame
+        "started@gui",         // runs at once up to its first wait
+        "next-frame@frame#2",  // after the OnFrame hooks of the next frame
+        "end-of-frame@gui#2",  // after the GUI pass of that same frame
         "physics-step@physics#3",
         "seconds#8",  // 0.1 s later at 0.02 s per frame
     };

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -117,9 +119,13 @@ TEST_F(ColliderTest, CapsuleResizeKeepsPoseAndVelocity) {
     }
 }
 
-// The character crouches and stands up every frame: no allocation after the first cycle.
-TEST_F(ColliderTest, CapsuleResizeEveryStepDoesNotAllocate) {
-    Ground();
+// The character crouches and stands up every frame (and a box and a sphere change size with
+// it): no allocation after the first cycle, and queries see the sizes of the moment.
+TEST_F(ColliderTest, ShapeResizeEveryStepDoesNotAllocate) {
+    auto& ground = Ground();
+    auto& crate = Object("Crate", {5, 0.5f, 0}).AddComponent<BoxCollider>();
+    auto& ball = DynamicSphere("Ball", {-5, 0.5f, 0});
+    auto& ballShape = *ball.GetSceneObject().GetComponent<SphereCollider>();
     auto& player = Object("Player", {0, 0, 0});
     auto& capsule = player.AddComponent<CapsuleCollider>();
     capsule.SetRadius(0.3f);
@@ -131,6 +137,9 @@ TEST_F(ColliderTest, CapsuleResizeEveryStepDoesNotAllocate) {
             const float h = 1.2f + 0.6f * std::fabs(std::sin(0.3f * static_cast<float>(i)));
             capsule.SetHeight(h);
             capsule.SetCenter({0, 0.5f * h, 0});
+            crate.SetSize({1, h, 1});
+            ballShape.SetRadius(0.25f * h);
+            ground.SetSize({40, 1 + 0.01f * h, 40});
             Steps(1);
         }
     };
@@ -139,6 +148,11 @@ TEST_F(ColliderTest, CapsuleResizeEveryStepDoesNotAllocate) {
     crouchCycle();
     EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
     EXPECT_NEAR(player.GetTransform().Position().y, 0.0f, 0.05f);
+    crate.SetSize({1, 3, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 10, 0}, Vector3::down, hit, 20.0f));
+    EXPECT_EQ(hit.collider.Get(), &crate);
+    EXPECT_NEAR(hit.point.y, 0.5f + 1.5f, 1e-3f);
 }
 
 TEST_F(ColliderTest, ChildCollidersMakeOneCompoundBody) {
@@ -161,6 +175,36 @@ TEST_F(ColliderTest, ChildCollidersMakeOneCompoundBody) {
     // Rests on both spheres, level.
     EXPECT_NEAR(root.GetTransform().Position().y, 0.25f, 0.02f);
     EXPECT_NEAR(root.GetTransform().Rotation().EulerAngles().z, 0.0f, 1.0f);
+}
+
+// A static triangle mesh: bodies rest on it, casts hit its face and pass through from behind;
+// on a dynamic body the same mesh is used as its convex hull.
+TEST_F(ColliderTest, MeshCollidersStaticAndOnABody) {
+    auto& floor = Object("Floor", {0, 0, 0}).AddComponent<MeshCollider>();
+    // Two triangles of a 10 m square at y = 0, facing up.
+    floor.SetMesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
+    auto& box = DynamicBox("Box", {1, 2, 1});
+    auto& rock = Object("Rock", {-2, 2, -2});
+    auto& hull = rock.AddComponent<MeshCollider>();
+    // A 1 m cube given as its corners and faces.
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    hull.SetMesh(corners, {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                           2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7});
+    auto& rockBody = rock.AddComponent<RigidBody>();
+    Run(2.0f);
+    EXPECT_NEAR(box.Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(rockBody.Position().y, 0.5f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, -3}, Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider.Get(), &floor);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_FALSE(Physics::Raycast({3, -5, -3}, Vector3::up, hit, 10.0f));
+    ASSERT_TRUE(Physics::Raycast({-2, 5, -2}, Vector3::down, hit, 10.0f));
+    EXPECT_EQ(hit.collider.Get(), &hull);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.02f);
 }
 
 TEST_F(ColliderTest, BoundsFollowScaleAndRotation) {

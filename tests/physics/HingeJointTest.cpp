@@ -79,4 +79,26 @@ TEST_F(HingeJointTest, AddedAndDestroyedAtRunTime) {
     EXPECT_LT(box.Position().y, 0.5f);
 }
 
+TEST_F(HingeJointTest, DisabledLetsGoAndEnabledAgainHoldsWhereTheDoorIsThen) {
+    auto& door = Door();
+    auto& hinge = *door.GetSceneObject().GetComponent<HingeJoint>();
+    door.SetUseGravity(true);
+    Run(0.5f);
+    EXPECT_NEAR(door.Position().y, 1.0f, 0.02f);  // held up by the hinge
+    hinge.SetEnabled(false);
+    Run(0.3f);
+    const float dropped = door.Position().y;
+    EXPECT_LT(dropped, 0.7f);
+    door.SetVelocity(Vector3::zero);
+    hinge.SetEnabled(true);
+    Run(0.5f);
+    EXPECT_NEAR(door.Position().y, dropped, 0.02f);
+    // A spring set while running starts to act at once.
+    door.SetUseGravity(false);
+    hinge.SetUseSpring(true);
+    hinge.SetSpring({20, 4, 50});
+    Run(5.0f);
+    EXPECT_NEAR(hinge.Angle(), 50.0f, 2.0f);
+}
+
 }  // namespace

@@ -31,6 +31,9 @@ struct ContactLog : Component {
     std::vector<std::string> lines;
     std::vector<Vector3> relativeVelocities;
     std::vector<Vector3> normals;
+    std::vector<const RigidBody*> bodies;
+    std::vector<const SceneObject*> objects;
+    std::vector<int> contactCounts;
     void OnCollisionEnter(const Collision& c) override { Note("enter", c); }
     void OnCollisionStay(const Collision& c) override { Note("stay", c); }
     void OnCollisionExit(const Collision& c) override { Note("exit", c); }
@@ -41,6 +44,9 @@ struct ContactLog : Component {
         lines.push_back(std::string(kind) + ":" + (c.collider ? c.collider->Name() : "?"));
         relativeVelocities.push_back(c.relativeVelocity);
         normals.push_back(c.ContactCount() > 0 ? c.GetContact(0).normal : Vector3::zero);
+        bodies.push_back(c.rigidbody.Get());
+        objects.push_back(c.GetSceneObject());
+        contactCounts.push_back(c.ContactCount());
     }
     int Count(const std::string& line) const {
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));
@@ -102,8 +108,10 @@ TEST_F(PhysicsSystemTest, RelativeVelocityAtFirstContactIsTheApproachVelocity) {
         ball.GetSceneObject().GetComponent<SphereCollider>()->SetSharedMaterial(bouncy);
         auto& log = ball.GetSceneObject().AddComponent<ContactLog>();
         ContactLog* otherLog = nullptr;
+        RigidBody* otherBody = nullptr;
         if (c.againstBall) {
             auto& other = DynamicSphere("Other", {x + 2.0f, 3, 0});
+            otherBody = &other;
             other.SetUseGravity(false);
             other.SetVelocity(c.otherVelocity);
             otherLog = &other.GetSceneObject().AddComponent<ContactLog>();
@@ -113,6 +121,11 @@ TEST_F(PhysicsSystemTest, RelativeVelocityAtFirstContactIsTheApproachVelocity) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0], c.againstBall ? "enter:Other" : "enter:Ground");
         EXPECT_NEAR((log.relativeVelocities[0] - c.expected).Magnitude(), 0.0f, 1e-3f);
+        // The other side: its body (none for the ground), its object and the points.
+        EXPECT_EQ(log.bodies[0], otherBody);
+        EXPECT_EQ(log.objects[0],
+                  otherBody ? &otherBody->GetSceneObject() : &ground.GetSceneObject());
+        EXPECT_GE(log.contactCounts[0], 1);
         if (otherLog != nullptr) {
             ASSERT_EQ(otherLog->lines.size(), 1u);
             EXPECT_NEAR((otherLog->relativeVelocities[0] + c.expected).Magnitude(), 0.0f, 1e-3f);
@@ -256,6 +269,32 @@ TEST_F(PhysicsSystemTest, TriggerEnterStayExitInOrder) {
     EXPECT_NEAR(ball.Velocity().x, 5.0f, 1e-3f);
 }
 
+// A trigger on a child of a moving body (a sensor) reports to its own object and to the body's.
+TEST_F(PhysicsSystemTest, ChildTriggerOfABodyReportsToTheBodyObjectToo) {
+    auto& wall = Object("Wall", {3, 0, 0});
+    wall.AddComponent<BoxCollider>().SetSize({0.2f, 4, 4});
+    auto& cart = DynamicSphere("Cart", {0, 0, 0}, 0.25f);
+    cart.SetUseGravity(false);
+    auto& cartLog = cart.GetSceneObject().AddComponent<ContactLog>();
+    auto& sensor = Object("Sensor", {1, 0, 0});
+    sensor.GetTransform().SetParent(&cart.GetTransform());
+    auto& zone = sensor.AddComponent<SphereCollider>();
+    zone.SetRadius(0.5f);
+    zone.SetIsTrigger(true);
+    auto& sensorLog = sensor.AddComponent<ContactLog>();
+    auto& wallLog = wall.AddComponent<ContactLog>();
+    cart.SetVelocity({2, 0, 0});
+    Run(0.6f);  // the sensor reaches the wall at x = 2.9 after 0.7 s
+    EXPECT_TRUE(sensorLog.lines.empty());
+    Run(0.3f);
+    ASSERT_FALSE(sensorLog.lines.empty());
+    EXPECT_EQ(sensorLog.lines.front(), "tenter:Wall");
+    EXPECT_EQ(cartLog.lines.front(), "tenter:Wall");
+    EXPECT_EQ(wallLog.lines.front(), "tenter:Sensor");
+    // The sensor does not stop the cart.
+    EXPECT_NEAR(cart.Velocity().x, 2.0f, 1e-3f);
+}
+
 TEST_F(PhysicsSystemTest, DisablingOrDestroyingEndsContactsWithExit) {
     auto& ground = Ground();
     auto& groundLog = ground.GetSceneObject().AddComponent<ContactLog>();
@@ -287,6 +326,16 @@ TEST_F(PhysicsSystemTest, LayerMatrixLetsLayersPassThrough) {
     EXPECT_LT(ghost.Position().y, -1.0f);
     EXPECT_NEAR(solid.Position().y, 0.5f, 0.02f);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    // Moved onto the ghost layer while resting, the solid box drops through as well; a layer
+    // pair switched back on holds again.
+    solid.GetSceneObject().SetLayer(9);
+    Run(0.5f);
+    EXPECT_LT(solid.Position().y, -0.5f);
+    Physics::IgnoreLayerCollision(8, 9, false);
+    auto& late = DynamicBox("Late", {-3, 2, 0});
+    late.GetSceneObject().SetLayer(9);
+    Run(1.0f);
+    EXPECT_NEAR(late.Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(PhysicsSystemTest, TeleportsAndKinematicMovesAreSeenNextStep) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
+#include "engine/core/DebugLog.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -271,6 +275,57 @@ TEST_F(PhysicsQueryTest, EveryQueryKindHonoursTheMaskAndTheTriggerRule) {
     Physics::SetQueriesHitTriggers(false);
 }
 
+// Non-finite arguments make every query find nothing, with one logged error.
+TEST_F(PhysicsQueryTest, NonFiniteQueryArgumentsFindNothingAndAreReported) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3 bad{nan, 0, 0};
+    RaycastHit hit;
+    std::vector<RaycastHit> hits;
+    std::vector<Collider*> found;
+    const Ray badRay(Vector3::zero, Vector3::zero);  // a zero direction finds nothing quietly
+    const std::vector<std::pair<const char*, std::function<bool()>>> queries = {
+        {"Raycast origin", [&] { return Physics::Raycast(bad, Vector3::right, hit, 20.0f); }},
+        {"Raycast direction",
+         [&] {
+             return Physics::Raycast(Vector3::zero, {0, inf, 0}, 20.0f);
+         }},
+        {"Raycast length", [&] { return Physics::Raycast(Vector3::zero, Vector3::right, nan); }},
+        {"RaycastAll", [&] { return Physics::RaycastAll(Ray(bad, Vector3::right), hits) > 0; }},
+        {"Linecast", [&] { return Physics::Linecast(Vector3::zero, bad, hit); }},
+        {"SphereCast radius",
+         [&] { return Physics::SphereCast(Vector3::zero, nan, Vector3::right, hit, 20.0f); }},
+        {"SphereCastAll",
+         [&] { return Physics::SphereCastAll(Ray(Vector3::zero, Vector3::right), inf, hits) > 0; }},
+        {"CapsuleCast point",
+         [&] {
+             return Physics::CapsuleCast(Vector3::zero, bad, 0.3f, Vector3::right, hit, 20.0f);
+         }},
+        {"CapsuleCastAll",
+         [&] {
+             return Physics::CapsuleCastAll(bad, Vector3::zero, 0.3f, Vector3::right, hits) > 0;
+         }},
+        {"OverlapSphere", [&] { return Physics::OverlapSphere(bad, 5.0f, found) > 0; }},
+        {"OverlapBox",
+         [&] {
+             return Physics::OverlapBox({3, 0, 0}, {inf, 1, 1}, found) > 0;
+         }},
+        {"CheckSphere",
+         [&] {
+             return Physics::CheckSphere({3, 0, 0}, nan);
+         }},
+    };
+    for (const auto& [name, query] : queries) {
+        SCOPED_TRACE(name);
+        LogCapture capture;
+        EXPECT_FALSE(query());
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    }
+    LogCapture capture;
+    EXPECT_EQ(Physics::RaycastAll(badRay, hits), 0);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+}
+
 // The documented rule for casts that start inside a collider, for every cast kind and for a
 // collider that is part of a body.
 TEST_F(PhysicsQueryTest, CastsStartingInsideFollowTheDocumentedRule) {
@@ -362,6 +417,42 @@ TEST_F(PhysicsQueryTest, TerrainHitsGiveTextureCoordinatesAndAreOneSided) {
     // Bad data is refused and leaves the field as it was.
     EXPECT_FALSE(terrain.SetHeights(3, 3, {0, 0}, {10, 1, 10}));
     EXPECT_EQ(terrain.ResolutionX(), 9);
+}
+
+// Texture coordinates across a turned terrain, for rays and shape casts alike: (0, 0) at the
+// object's origin, (1, 1) at the far corner, along its local X and Z.
+TEST_F(PhysicsQueryTest, TerrainTextureCoordinatesFollowTheTerrainsOwnAxes) {
+    const Vector3 origin{100, 0, 100};
+    const Quaternion turn = Quaternion::Euler(0, 90, 0);
+    auto& o = Object("Turned", origin, turn);
+    auto& terrain = o.AddComponent<TerrainCollider>();
+    std::vector<float> heights(17 * 17);
+    for (int z = 0; z < 17; ++z)
+        for (int x = 0; x < 17; ++x)
+            heights[static_cast<std::size_t>(z * 17 + x)] =
+                0.5f + 0.25f * std::sin(0.7f * x) * std::cos(0.4f * z);
+    ASSERT_TRUE(terrain.SetHeights(17, 17, heights, {64, 4, 32}));
+    const Vector2 samples[] = {{0.1f, 0.2f}, {0.5f, 0.5f}, {0.9f, 0.75f}, {0.02f, 0.97f}};
+    for (const Vector2& uv : samples) {
+        SCOPED_TRACE(::testing::Message() << uv.x << ", " << uv.y);
+        const Vector3 local{uv.x * 64.0f, 0, uv.y * 32.0f};
+        const Vector3 above = origin + turn * local + Vector3{0, 20, 0};
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(above, Vector3::down, hit, 40.0f));
+        EXPECT_EQ(hit.collider.Get(), &terrain);
+        EXPECT_NEAR(hit.textureCoord.x, uv.x, 1e-3f);
+        EXPECT_NEAR(hit.textureCoord.y, uv.y, 1e-3f);
+        EXPECT_NEAR(hit.point.y, terrain.SampleHeight(local.x, local.z), 0.02f);
+        // A thin sphere cast lands on (nearly) the same spot.
+        ASSERT_TRUE(Physics::SphereCast(above, 0.05f, Vector3::down, hit, 40.0f));
+        EXPECT_EQ(hit.collider.Get(), &terrain);
+        EXPECT_NEAR(hit.textureCoord.x, uv.x, 0.01f);
+        EXPECT_NEAR(hit.textureCoord.y, uv.y, 0.01f);
+    }
+    // Other colliders report no texture coordinate.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero, Vector3::right, hit, 20.0f));
+    EXPECT_EQ(hit.textureCoord, Vector2::zero);
 }
 
 TEST_F(PhysicsQueryTest, BodiesFallOntoTerrain) {

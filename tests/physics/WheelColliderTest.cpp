@@ -41,7 +41,8 @@ struct WheelColliderTest : PhysicsFixture {
 
 TEST_F(WheelColliderTest, CarOnARampHoldsWithTheBrakeAndRollsWithout) {
     const Quaternion tilt = Quaternion::Euler(10, 0, 0);  // downhill towards +Z
-    Object("Ramp", Vector3::zero, tilt).AddComponent<BoxCollider>().SetSize({60, 1, 60});
+    auto& ramp = Object("Ramp", Vector3::zero, tilt).AddComponent<BoxCollider>();
+    ramp.SetSize({60, 1, 60});
     const Vector3 up = tilt * Vector3::up;
     auto& car = Vehicle(
         up * 1.4f, tilt, {1.8f, 0.5f, 4.0f}, 1200.0f,
@@ -54,11 +55,21 @@ TEST_F(WheelColliderTest, CarOnARampHoldsWithTheBrakeAndRollsWithout) {
         ASSERT_TRUE(w->GetGroundHit(hit));
         EXPECT_GT(hit.force, 1000.0f);
         EXPECT_NEAR(w->SprungMass(), 300.0f, 1.0f);
+        EXPECT_EQ(hit.collider.Get(), &ramp);
+        EXPECT_NEAR((hit.normal - up).Magnitude(), 0.0f, 1e-3f);
+        EXPECT_NEAR((hit.forwardDir - tilt * Vector3::forward).Magnitude(), 0.0f, 1e-3f);
     }
     const Vector3 held = car.Position();
     Run(3.0f);
     EXPECT_LT((car.Position() - held).Magnitude(), 0.05f);
     EXPECT_NEAR(wheels[0]->Rpm(), 0.0f, 1.0f);
+    // Settled on the brakes, the tyres grip: slips well inside the curves' extremum.
+    for (WheelCollider* w : wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_LT(std::fabs(hit.forwardSlip), w->ForwardFriction().extremumSlip);
+        EXPECT_LT(std::fabs(hit.sidewaysSlip), w->SidewaysFriction().extremumSlip);
+    }
     Brake(0.0f);
     Run(3.0f);
     const Vector3 rolled = car.Position() - held;
@@ -122,6 +133,12 @@ TEST_F(WheelColliderTest, WheelInTheAirHangsAtFullTravel) {
     wheel.SetBrakeTorque(1000.0f);
     Steps(1);
     EXPECT_EQ(wheel.Rpm(), 0.0f);
+    // The centre is in the wheel object's frame; the wheel hangs below it.
+    wheel.SetCenter({0, 0.1f, 0.3f});
+    Steps(1);
+    wheel.GetWorldPose(p, q);
+    EXPECT_NEAR((p - Vector3{0, 5.0f - 0.2f + 0.1f - wheel.SuspensionDistance(), 0.3f}).Magnitude(),
+                0.0f, 1e-3f);
 }
 
 TEST_F(WheelColliderTest, BadSettingsAreRejected) {

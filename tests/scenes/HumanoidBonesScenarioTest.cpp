@@ -155,6 +155,15 @@ TEST_F(HumanoidBonesScenario, StandsWalksAndStopsWithTheBonesWhereABodyHasThem) 
     const float pace = (V(walking.back()->at(PLAYER)).z - V(walking.front()->at(PLAYER)).z) / 0.9f;
     EXPECT_GT(pace, 1.0f);
     EXPECT_LT(pace, 1.6f);
+    // The animator's humanoid bone lookup answers what the object path probes.
+    const json* bone = nullptr;
+    for (const json& o : others)
+        if (o.value("call", "") == "Player:Animator.GetBonePosition")
+            bone = &o;
+    ASSERT_NE(bone, nullptr);
+    const json* before = Between(0.95f, 1.05f).front();
+    EXPECT_NEAR(V(bone->at("result")).y, V(before->at(HEAD)).y, 0.01f);
+    EXPECT_NEAR(V(bone->at("result")).z, V(before->at(HEAD)).z, 0.01f);
     const json* speed = nullptr;
     for (const json& o : others)
         if (o.value("call", "") == "Player:Animator.GetFloat")
