@@ -221,7 +221,13 @@ void Application::PollEvents() {
             }
         }
         const bool toolsWantIt = gui_ && gui_->ProcessEvent(&e);
-        if (!toolsWantIt && eventHook)
+        // Releases reach the game even while the tool windows hold the keyboard or the mouse:
+        // they may have taken it after the game saw the press (a field of the inspector clicked
+        // while walking), and a lost release would leave the key held in the game, the
+        // character walking on, until the key is pressed again. A release of something the game
+        // never saw pressed changes nothing there.
+        const bool release = e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONUP;
+        if ((!toolsWantIt || release) && eventHook)
             eventHook(&e);
     }
 }

@@ -1,12 +1,15 @@
 #include "engine/app/Application.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
@@ -16,6 +19,7 @@
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/Sky.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/GuiSystem.h"
 
 namespace engine {
 namespace {
@@ -158,6 +162,42 @@ struct GuiProbe : Component {
         clicked = GUI::Button(Rect(0, 40, 80, 30), "OK") || clicked;
     }
 };
+
+void PushKey(SDL_Scancode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(OffscreenApp, AKeyReleasedWhileAToolWindowTypesIsReleasedInTheGame) {
+    // A tool window with a text field that takes the keyboard, as the inspector's fields do.
+    bool typing = false;
+    char text[16] = "";
+    app->Gui().toolWindows.push_back([&] {
+        if (!typing)
+            return;
+        ImGui::Begin("Tool");
+        ImGui::SetKeyboardFocusHere();
+        ImGui::InputText("field", text, sizeof text);
+        ImGui::End();
+    });
+    PushKey(SDL_SCANCODE_W, true);
+    ASSERT_TRUE(app->RunFrame());
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+
+    typing = true;
+    for (int i = 0; i < 3 && !app->Gui().WantsKeyboard(); ++i)
+        ASSERT_TRUE(app->RunFrame());
+    ASSERT_TRUE(app->Gui().WantsKeyboard());
+    PushKey(SDL_SCANCODE_A, true);  // typed into the field: not the game's
+    PushKey(SDL_SCANCODE_W, false);
+    ASSERT_TRUE(app->RunFrame());
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "the character would walk on";
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+}
 
 TEST(HeadlessApplication, RunsAFrameLoopWithTheNullRenderer) {
     ApplicationSettings s;
