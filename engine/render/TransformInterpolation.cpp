@@ -25,7 +25,6 @@ void TransformInterpolation::EndStep() {
     }
     stepPosition_ = t.LocalPosition();
     stepRotation_ = t.LocalRotation();
-    stepVersion_ = t.Version();
     stepBegun_ = false;
     hasSteps_ = true;
 }
@@ -33,11 +32,18 @@ void TransformInterpolation::EndStep() {
 void TransformInterpolation::ApplyForDrawing(float alpha) {
     Transform& t = GetTransform();
     applied_ = false;
-    if (!hasSteps_ || t.Version() != stepVersion_)
-        return;  // no step yet, or moved since the last one: drawn where it is
+    if (!hasSteps_)
+        return;  // no step yet: drawn where it is
+    // Exact comparisons: a part still holding the last step's value was not moved since.
+    const bool position = t.LocalPosition() == stepPosition_;
+    const bool rotation = t.LocalRotation() == stepRotation_;
+    if (!position && !rotation)
+        return;
     saved_ = t.SaveLocalPose();
-    t.SetLocalPosition(Vector3::LerpUnclamped(previousPosition_, stepPosition_, alpha));
-    t.SetLocalRotation(Quaternion::Slerp(previousRotation_, stepRotation_, alpha));
+    if (position)
+        t.SetLocalPosition(Vector3::LerpUnclamped(previousPosition_, stepPosition_, alpha));
+    if (rotation)
+        t.SetLocalRotation(Quaternion::Slerp(previousRotation_, stepRotation_, alpha));
     applied_ = true;
 }
 

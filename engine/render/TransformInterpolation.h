@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -16,8 +14,9 @@ namespace engine {
 //
 // Only the drawing sees the interpolated pose: the renderer puts the real pose back, bit for bit,
 // before anything else runs, so game logic, probes and physics read what the steps wrote. The
-// local pose is interpolated (parents keep their own). Moved outside the physics steps (a
-// teleport in OnFrame, the inspector), the object is drawn where it was put until the next step.
+// local pose is interpolated (parents keep their own), position and rotation each on its own: one
+// that changed outside the physics steps since the last one (a teleport in OnFrame, the
+// inspector, a character turned every frame while its body moves in steps) is drawn as it is.
 class TransformInterpolation : public Component {
 public:
     // Called by the RenderSystem around every physics step and around drawing.
@@ -32,9 +31,8 @@ public:
 private:
     Vector3 previousPosition_, stepPosition_;
     Quaternion previousRotation_, stepRotation_;
-    std::uint64_t stepVersion_ = 0;  // the transform's version when the last step ended
-    bool stepBegun_ = false;         // enabled before the running step began
-    bool hasSteps_ = false;          // a step ended since the component was enabled
+    bool stepBegun_ = false;  // enabled before the running step began
+    bool hasSteps_ = false;   // a step ended since the component was enabled
     bool applied_ = false;
     Transform::LocalPoseState saved_;
 };

@@ -18,6 +18,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -191,6 +192,42 @@ TEST(PlaygroundHeadless, WalkingWithTheNullRendererTheCameraFollowsTheCharacter)
     EXPECT_EQ(stats.views, 1);
     EXPECT_GT(stats.drawCalls, 40);
     EXPECT_GT(stats.textQuads, 10);  // the welcome sign
+}
+
+// At 30 frames a second over a 50 Hz step, frames run one step or two. The character's body and
+// the camera both move in steps; drawn between the steps, they advance alike in every frame.
+TEST(PlaygroundHeadless, WalkingTheCharacterAndTheViewAdvanceEvenlyFrameByFrame) {
+    PlaygroundApp game(true);
+    ASSERT_NE(game.player, nullptr);
+    ASSERT_NE(game.camera, nullptr);
+    ScriptedInputSource& script =
+        game.app->GetWorld().GetSystem<InputSystem>()->AddSource<ScriptedInputSource>();
+    script.SetKey(KeyCode::W, true);
+    game.Run(2.0f);  // up to walking speed
+
+    // Where the renderer drew them: the poses the transforms hold while the frame is gathered.
+    std::vector<float> bodyZ, viewZ;
+    Transform& body = game.player->GetTransform();
+    Transform& view = game.camera->GetTransform();
+    game.app->Renderer().debugDrawHook = [&] {
+        bodyZ.push_back(body.Position().z);
+        viewZ.push_back(view.Position().z);
+    };
+    DebugDraw::SetEnabled(true);
+    game.Run(1.0f);
+    DebugDraw::SetEnabled(false);
+    script.SetKey(KeyCode::W, false);
+
+    ASSERT_GE(bodyZ.size(), 20u);
+    for (const std::vector<float>* track : {&bodyZ, &viewZ}) {
+        const char* name = track == &bodyZ ? "character" : "camera";
+        const float mean = (track->back() - track->front()) / static_cast<float>(track->size() - 1);
+        EXPECT_GT(mean, 0.02f) << name << " walks on, metres per frame";
+        for (std::size_t i = 1; i < track->size(); ++i) {
+            const float advance = (*track)[i] - (*track)[i - 1];
+            EXPECT_NEAR(advance, mean, 0.2f * mean) << name << ", frame " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -204,6 +204,30 @@ TEST_F(NullRenderedScene, MovedOutsideTheStepsItIsDrawnWhereItWasPut) {
     EXPECT_LT(DrawnCameraX(*render), 50.0f + 3.0f * 0.02f);
 }
 
+// Turns its object every frame, outside the physics steps (as the character controller turns the
+// character while its body moves in steps).
+class FrameTurner : public Component {
+public:
+    void OnFrame() override { GetTransform().Rotate({0, 1, 0}, 2.0f); }
+};
+
+TEST_F(NullRenderedScene, APartMovedEveryFrameIsDrawnAsItIsAndTheOtherInterpolated) {
+    Transform& t = camera->GetTransform();
+    camera->GetSceneObject().AddComponent<StepMover>();
+    camera->GetSceneObject().AddComponent<FrameTurner>();
+    camera->GetSceneObject().AddComponent<TransformInterpolation>();
+    for (int i = 1; i <= 12; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        world.Step(1.0f / 60.0f);
+        const RenderFrame::View& v = render->LastFrame().views.at(0);
+        EXPECT_NEAR(Vector3::Dot(v.forward, t.Forward()), 1.0f, 1e-6f) << "the frame's own turn";
+        if (i >= 2) {
+            const float gameTime = static_cast<float>(world.TimeData().gameTime);
+            EXPECT_NEAR(v.position.x, 3.0f * (gameTime - 0.02f), 1e-4f);
+        }
+    }
+}
+
 TEST_F(NullRenderedScene, SteadyFramesAllocateNothing) {
     for (int i = 0; i < 50; ++i)
         Box("Crate").GetTransform().SetPosition({i * 1.5f, 0, 0});
