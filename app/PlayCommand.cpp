@@ -2,6 +2,7 @@
 // named). Without a display it runs the scripted tour instead and writes screenshots to
 // out/tour/.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/Commands.h"
@@ -10,8 +11,28 @@
 #include "app/Tour.h"
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/storage/KeyValueStore.h"
 
-int RunPlay(int argc, char** argv) {
+namespace {
+
+// The player's own key bindings: controls.json in the data directory, when there is one. A faulty
+// entry is reported and skipped; a broken file leaves the default bindings (docs/controls.md).
+void LoadPlayerControls(engine::World& world, const std::string& dataDir) {
+    const std::filesystem::path file =
+        std::filesystem::path(engine::KeyValueStore::DefaultDirectory(dataDir)) / "controls.json";
+    std::error_code ec;
+    engine::InputSystem* input = world.GetSystem<engine::InputSystem>();
+    if (!input || !std::filesystem::is_regular_file(file, ec))
+        return;
+    engine::InputConfig config = input->Config();
+    config.LoadOverrides(file.string());
+    input->SetConfig(std::move(config));
+}
+
+}  // namespace
+
+int RunPlay(int argc, char** argv, const std::string& dataDir) {
     if (argc > 1) {
         std::fprintf(stderr, "usage: tarnwick play [scene]\n");
         return 2;
@@ -25,6 +46,7 @@ int RunPlay(int argc, char** argv) {
         std::fprintf(stderr, "tarnwick play: %s\n", error.c_str());
         return 1;
     }
+    LoadPlayerControls(app.GetWorld(), dataDir);
     engine::SceneManager& scenes = app.GetWorld().Scenes();
     const bool loaded =
         argc == 1 ? scenes.LoadSceneNow(std::string(argv[0])) : scenes.LoadSceneNow(0);

@@ -31,7 +31,7 @@ int Play(int argc, char** argv) {
     }
     if (!UseOffscreenVideoWithoutDisplay())
         InstallPlayerStore(dataDir);
-    return RunPlay(argc, argv);
+    return RunPlay(argc, argv, dataDir);
 }
 }  // namespace
 
