@@ -167,22 +167,32 @@ void* CastToOwner(Object& instance, const TypeInfo& owner, std::string& error) {
 
 }  // namespace
 
-bool TypeRegistry::GetField(Object& instance, std::string_view typeName, std::string_view fieldName,
-                            FieldValue& out, std::string& error) const {
+// The field `fieldName` of `typeName` and the address of its owning part of `instance`; null with
+// `error` set when the type or field is unknown or `instance` is not of that type.
+const FieldInfo* TypeRegistry::ResolveField(Object& instance, std::string_view typeName,
+                                            std::string_view fieldName, void*& self,
+                                            std::string& error) const {
     const TypeInfo* type = Find(typeName);
     if (!type) {
         error = "unknown type \"" + std::string(typeName) + "\"";
-        return false;
+        return nullptr;
     }
     const FieldInfo* field = FindField(*type, fieldName);
     if (!field) {
         error = "type " + type->name + " has no field \"" + std::string(fieldName) + "\"";
-        return false;
+        return nullptr;
     }
     if (!CastToOwner(instance, *type, error))
-        return false;
-    void* self = CastToOwner(instance, *field->owner, error);
-    if (!self)
+        return nullptr;
+    self = CastToOwner(instance, *field->owner, error);
+    return self ? field : nullptr;
+}
+
+bool TypeRegistry::GetField(Object& instance, std::string_view typeName, std::string_view fieldName,
+                            FieldValue& out, std::string& error) const {
+    void* self = nullptr;
+    const FieldInfo* field = ResolveField(instance, typeName, fieldName, self, error);
+    if (!field)
         return false;
     out = field->get(self);
     return true;
@@ -190,23 +200,12 @@ bool TypeRegistry::GetField(Object& instance, std::string_view typeName, std::st
 
 bool TypeRegistry::SetField(Object& instance, std::string_view typeName, std::string_view fieldName,
                             const FieldValue& value, std::string& error) const {
-    const TypeInfo* type = Find(typeName);
-    if (!type) {
-        error = "unknown type \"" + std::string(typeName) + "\"";
-        return false;
-    }
-    const FieldInfo* field = FindField(*type, fieldName);
-    if (!field) {
-        error = "type " + type->name + " has no field \"" + std::string(fieldName) + "\"";
-        return false;
-    }
-    if (!CastToOwner(instance, *type, error))
-        return false;
-    void* self = CastToOwner(instance, *field->owner, error);
-    if (!self)
+    void* self = nullptr;
+    const FieldInfo* field = ResolveField(instance, typeName, fieldName, self, error);
+    if (!field)
         return false;
     if (!field->set(self, value)) {
-        error = "wrong value type for " + type->name + "." + field->name + " (expects " +
+        error = "wrong value type for " + std::string(typeName) + "." + field->name + " (expects " +
                 FieldKindName(field->type.kind) + ")";
         return false;
     }

@@ -393,6 +393,9 @@ private:
 
     TypeInfo& NewType(std::string name, TypeCategory category, std::type_index type);
     TypeInfo* FindMutable(std::type_index type);
+    const FieldInfo* ResolveField(Object& instance, std::string_view typeName,
+                                  std::string_view fieldName, void*& self,
+                                  std::string& error) const;
 };
 
 }  // namespace engine
