@@ -239,6 +239,11 @@ private:
 void Build::SetField(Object& target, const FieldInfo& field, const Json& value,
                      const std::string& path, std::span<SceneObject* const> roots,
                      bool references) {
+    if (!field.writable) {
+        Fault(path, field.owner->name + "." + field.name +
+                        " is run-time state: a scene file cannot set it");
+        return;
+    }
     void* self = field.owner->cast ? field.owner->cast(target) : nullptr;
     if (!self) {
         Fault(path, "the target is not a " + field.owner->name);

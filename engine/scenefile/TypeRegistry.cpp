@@ -204,6 +204,11 @@ bool TypeRegistry::SetField(Object& instance, std::string_view typeName, std::st
     const FieldInfo* field = ResolveField(instance, typeName, fieldName, self, error);
     if (!field)
         return false;
+    if (!field->writable) {
+        error = std::string(typeName) + "." + field->name +
+                " is run-time state: it can be read, not set";
+        return false;
+    }
     if (!field->set(self, value)) {
         error = "wrong value type for " + std::string(typeName) + "." + field->name + " (expects " +
                 FieldKindName(field->type.kind) + ")";

@@ -33,6 +33,14 @@ struct FieldInfo {
     // The value a fresh instance has; empty when unknown (accessor fields without Default()).
     std::function<FieldValue()> defaultValue;
     const TypeInfo* owner = nullptr;  // the type that declares it
+    // False for run-time state: probes and the inspector read it, scene files and `set` may not
+    // write it.
+    bool writable = true;
+    std::string unit;  // "m", "m/s", "deg", "s" ...; empty when the value has none
+    // Valid range of a number (inclusive); only checked when hasRange.
+    bool hasRange = false;
+    double minValue = 0.0;
+    double maxValue = 0.0;
 };
 
 // An operation scenes, callback lists and scenarios can call by name.
@@ -153,6 +161,46 @@ public:
         return Add(std::move(field));
     }
 
+    // A setting: scene files, `set` events and the inspector write it; probes read it. Takes the
+    // same forms as Field (a data member, a Get/Set pair).
+    template <class... A>
+    TypeBuilder& Setting(std::string name, A... access) {
+        return Field(std::move(name), access...);
+    }
+
+    // Run-time state read through a data member or a const getter: probes and the inspector
+    // read it; writing it from a scene file or a `set` event is an error naming the field.
+    template <class C, class V>
+    requires(!std::is_function_v<V> && std::is_base_of_v<C, T>) TypeBuilder& State(std::string name,
+                                                                                   V C::*member) {
+        Field(std::move(name), member);
+        return ReadOnly();
+    }
+    template <class C, class G>
+    requires std::is_base_of_v<C, T> TypeBuilder& State(std::string name, G (C::*get)() const) {
+        using V = std::remove_cvref_t<G>;
+        Accessor<V>(
+            std::move(name), [get](const T& self) -> V { return (self.*get)(); }, [](T&, V) {});
+        return ReadOnly();
+    }
+
+    // Unit of the last field added, for the inspector and messages.
+    TypeBuilder& Unit(std::string unit) {
+        assert(!info_->fields.empty());
+        info_->fields.back().unit = std::move(unit);
+        return *this;
+    }
+
+    // Inclusive valid range of the last field added (a number).
+    TypeBuilder& Range(double minValue, double maxValue) {
+        assert(!info_->fields.empty() && minValue <= maxValue);
+        FieldInfo& field = info_->fields.back();
+        field.hasRange = true;
+        field.minValue = minValue;
+        field.maxValue = maxValue;
+        return *this;
+    }
+
     // Sets the default shown for the last field added (for accessor fields).
     TypeBuilder& Default(FieldValue value) {
         assert(!info_->fields.empty());
@@ -239,6 +287,11 @@ private:
         return true;
     }
 
+    TypeBuilder& ReadOnly() {
+        info_->fields.back().writable = false;
+        return *this;
+    }
+
     TypeBuilder& Add(FieldInfo field) {
         assert(info_->OwnField(field.name) == nullptr && "field registered twice");
         field.owner = info_;
@@ -275,7 +328,7 @@ public:
             };
         }
         info.cast = [](Object& instance) -> void* { return dynamic_cast<T*>(&instance); };
-        return TypeBuilder<T>(*this, info);
+        return Described(TypeBuilder<T>(*this, info));
     }
 
     // A component base that is never attached on its own (no factory).
@@ -286,7 +339,7 @@ public:
         if (!base.empty())
             info.bases.push_back(std::move(base));
         info.cast = [](Object& instance) -> void* { return dynamic_cast<T*>(&instance); };
-        return TypeBuilder<T>(*this, info);
+        return Described(TypeBuilder<T>(*this, info));
     }
 
     // SceneObject itself (registered by RegisterCoreTypes).
@@ -313,7 +366,7 @@ public:
         static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>);
         TypeInfo& info = NewType(std::move(name), TypeCategory::Record, typeid(T));
         info.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
-        return TypeBuilder<T>(*this, info);
+        return Described(TypeBuilder<T>(*this, info));
     }
 
     // An asset kind: scene files list assets of it in their "assets" table and set its fields;
@@ -323,7 +376,7 @@ public:
         TypeInfo& info = NewType(std::move(name), TypeCategory::Asset, typeid(T));
         if constexpr (std::is_default_constructible_v<T>)
             info.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
-        return TypeBuilder<T>(*this, info);
+        return Described(TypeBuilder<T>(*this, info));
     }
 
     // An enum with its members by name: AddEnum<ForceMode>("ForceMode", {{"Force",
@@ -386,6 +439,15 @@ public:
                 std::span<const FieldValue> args, FieldValue& result, std::string& error) const;
 
 private:
+    // A type that describes itself, with `static void Describe(TypeBuilder<T>&)` next to its
+    // class, gets its fields and methods from there; one registration line per type.
+    template <class T>
+    static TypeBuilder<T> Described(TypeBuilder<T> builder) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); })
+            T::Describe(builder);
+        return builder;
+    }
+
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;

@@ -272,3 +272,56 @@ TEST_F(TypeRegistryTest, GenericAccessReportsUnknownNamesAndWrongKinds) {
 
 }  // namespace
 }  // namespace engine::testing_scenefile
+
+namespace engine::testing_scenefile {
+namespace {
+
+// A component that describes its own fields next to its class.
+class Gauge : public Component {
+public:
+    float GetLevel() const { return level; }
+    void SetLevel(float value) { level = value; }
+    bool IsFull() const { return level >= 1.0f; }
+
+    static void Describe(TypeBuilder<Gauge>& type) {
+        type.Setting("level", &Gauge::GetLevel, &Gauge::SetLevel).Unit("m").Range(0.0, 2.0);
+        type.Setting("label", &Gauge::label);
+        type.State("full", &Gauge::IsFull);
+        type.State("ticks", &Gauge::ticks);
+    }
+
+private:
+    float level = 0.5f;  // m
+    std::string label = "tank";
+    int ticks = 3;
+};
+
+TEST(TypeRegistryDescribeTest, ASelfDescribedTypeHasSettingsAndReadOnlyState) {
+    TypeRegistry registry;
+    RegisterCoreTypes(registry);
+    registry.Add<Gauge>("Gauge");
+    const TypeInfo* type = registry.Find("Gauge");
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* level = registry.FindField(*type, "level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->writable);
+    EXPECT_EQ(level->unit, "m");
+    EXPECT_TRUE(level->hasRange);
+    EXPECT_EQ(level->maxValue, 2.0);
+
+    World world;
+    SceneObject& object = world.Scenes().ActiveScene().CreateObject("G");
+    Gauge& gauge = object.AddComponent<Gauge>();
+    std::string error;
+    EXPECT_TRUE(registry.SetField(gauge, "Gauge", "level", FieldValue(1.5f), error)) << error;
+    FieldValue value;
+    EXPECT_TRUE(registry.GetField(gauge, "Gauge", "full", value, error)) << error;
+    EXPECT_EQ(value, FieldValue(true));
+    for (const char* state : {"full", "ticks"}) {
+        EXPECT_FALSE(registry.SetField(gauge, "Gauge", state, FieldValue(1), error)) << state;
+        EXPECT_NE(error.find("run-time state"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace engine::testing_scenefile
