@@ -1,9 +1,11 @@
 #include "game/mobile/MTouch.h"
 
+#include "engine/core/World.h"
+
 namespace Tarnwick::Mobile {
 
 MTouchManager* MTouch::TouchManagerInstance() {
-    if (!bindAttempted_) {
+    if (!bindAttempted_ && engine::World::HasCurrent()) {
         bindAttempted_ = true;
         bound_.Reset(MTouchManager::Instance());
     }

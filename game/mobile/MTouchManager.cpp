@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Tarnwick::Mobile {
 
@@ -33,8 +34,8 @@ void MTouchManager::OnFrame() {
     }
     for (const engine::Touch& touch : Input::Touches()) {
         if (ignoreTouchesOnControls) {
-            if (touch.phase == TouchPhase::Began && BeganOnControl(touch.fingerId, touch.position) &&
-                ignoredCount_ < MAX_IGNORED)
+            if (touch.phase == TouchPhase::Began &&
+                BeganOnControl(touch.fingerId, touch.position) && ignoredCount_ < MAX_IGNORED)
                 ignored_[ignoredCount_++] = touch.fingerId;
             if (IsIgnored(touch.fingerId)) {
                 if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)
@@ -46,21 +47,22 @@ void MTouchManager::OnFrame() {
         horizontal = engine::Mathf::Clamp(touch.deltaPosition.x, -1.0f, 1.0f);
         direction = engine::Vector2(horizontal, vertical);
         switch (touch.phase) {
-        case TouchPhase::Began:
-            releasedPosition = touch.position;
-            pressedPosition = touch.position;
-            break;
-        case TouchPhase::Moved:
-            if (!detectSwipeOnlyAfterRelease) {
+            case TouchPhase::Began:
+                releasedPosition = touch.position;
+                pressedPosition = touch.position;
+                break;
+            case TouchPhase::Moved:
+                if (!detectSwipeOnlyAfterRelease) {
+                    pressedPosition = touch.position;
+                    DetectSwipe();
+                }
+                break;
+            case TouchPhase::Ended:
                 pressedPosition = touch.position;
                 DetectSwipe();
-            }
-            break;
-        case TouchPhase::Ended:
-            pressedPosition = touch.position;
-            DetectSwipe();
-            break;
-        default: break;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -96,6 +98,13 @@ float MTouchManager::GetVerticalSwipeDistance() const {
 
 float MTouchManager::GetHorizontalSwipeDistance() const {
     return std::fabs(pressedPosition.x - releasedPosition.x);
+}
+
+bool MTouchManager::BeganOnControl(int fingerId, engine::Vector2) {
+    // Pointer events are dispatched before the frame's updates, so the event system already
+    // knows what this touch landed on.
+    const engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    return events && events->IsPointerOverGameObject(fingerId);
 }
 
 bool MTouchManager::IsIgnored(int fingerId) const {

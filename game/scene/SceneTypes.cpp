@@ -5,8 +5,12 @@
 #include "game/scene/CameraRotation.h"
 #include "game/scene/CubeMove.h"
 #include "game/scene/ExampleClass.h"
+#include "game/scene/JoystickScript.h"
 #include "game/scene/PinchZoom.h"
+#include "game/scene/RatateCamera.h"
 #include "game/scene/ScreenFader.h"
+#include "game/scene/fpsBody.h"
+#include "game/scene/fpsCamera.h"
 #include "game/scene/gui.h"
 #include "game/scene/lookAt.h"
 #include "game/scene/wind_rot.h"
@@ -27,4 +31,8 @@ void RegisterSceneTypes(engine::TypeRegistry& registry) {
     registry.Add<ScreenFader>("ScreenFader");
     registry.Add<ScreenFader1>("ScreenFader1", "ScreenFader");
     registry.Add<ExampleClass>("ExampleClass");
+    registry.Add<JoystickScript>("JoystickScript");
+    registry.Add<RatateCamera>("RatateCamera");
+    registry.Add<fpsBody>("fpsBody");
+    registry.Add<fpsCamera>("fpsCamera");
 }
