@@ -7,6 +7,7 @@
 #include "game/mobile/MTouchManager.h"
 #include "game/mobile/MobileInputController.h"
 #include "game/mobile/TouchLayout.h"
+#include "game/mobile/TouchModeSwitch.h"
 
 using namespace Tarnwick::Mobile;
 
@@ -42,4 +43,5 @@ void RegisterMobileTypes(engine::TypeRegistry& registry) {
     registry.Add<MInputManager>("MInputManager");
     registry.Add<MobileInputController>("MobileInputController", "InputController");
     registry.Add<TouchLayout>("TouchLayout");
+    registry.Add<TouchModeSwitch>("TouchModeSwitch");
 }
