@@ -49,7 +49,11 @@ RectTransform& Place(SceneObject& object, Vector3 localPosition, Vector2 sizeDel
     rect.SetAnchorMax(anchorMax);
     rect.SetPivot(pivot);
     rect.SetSizeDelta(sizeDelta);
-    rect.SetLocalPosition(localPosition);
+    // The position is the offset from the anchor point, so that a corner-anchored touch area
+    // sits in its corner and a centred background or stick in the middle of its parent (a
+    // Transform-style local position would measure from the parent's pivot instead, putting a
+    // background centred "at 0" on the touch area's corner).
+    rect.SetAnchoredPosition(Vector2(localPosition.x, localPosition.y));
     object.GetTransform().SetLocalRotation(engine::Quaternion::identity);
     object.GetTransform().SetLocalScale(Vector3::one);
     return rect;
