@@ -46,5 +46,5 @@ void RatateCamera::Describe(engine::TypeBuilder<RatateCamera>& type) {
     type.Setting("m_Distance", &RatateCamera::m_Distance).Unit("m");
     type.Setting("m_Height", &RatateCamera::m_Height).Unit("m");
     type.Setting("m_TiltAngle", &RatateCamera::m_TiltAngle).Unit("deg");
-    type.State("lookAngle", &RatateCamera::lookAngle);
+    type.Setting("lookAngle", &RatateCamera::lookAngle).Unit("deg");
 }

@@ -29,7 +29,7 @@ public:
     static void Describe(engine::TypeBuilder<RatateCamera>& type);
 
 private:
-    float lookAngle = 0.0f;  // degrees round the vertical
+    float lookAngle = 0.0f;  // degrees round the vertical; the scene sets where it starts
     engine::Quaternion rotation = engine::Quaternion::identity;
 
     void PlaceCamera(engine::Transform& camera, const engine::Transform& character) const;
