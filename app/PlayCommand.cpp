@@ -11,6 +11,7 @@
 #include "app/Tour.h"
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -33,8 +34,18 @@ void LoadPlayerControls(engine::World& world, const std::string& dataDir) {
 }  // namespace
 
 int RunPlay(int argc, char** argv, const std::string& dataDir) {
+    // --touch: play with the on-screen touch controls, the mouse acting as one finger.
+    bool touch = false;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--touch")
+            touch = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     if (argc > 1) {
-        std::fprintf(stderr, "usage: tarnwick play [scene]\n");
+        std::fprintf(stderr, "usage: tarnwick play [scene] [--touch]\n");
         return 2;
     }
     if (UseOffscreenVideoWithoutDisplay())
@@ -47,6 +58,10 @@ int RunPlay(int argc, char** argv, const std::string& dataDir) {
         return 1;
     }
     LoadPlayerControls(app.GetWorld(), dataDir);
+    if (touch) {
+        engine::Input::SetTouchControls(true);
+        engine::Input::SetSimulateTouchesWithMouse(true);
+    }
     engine::SceneManager& scenes = app.GetWorld().Scenes();
     const bool loaded =
         argc == 1 ? scenes.LoadSceneNow(std::string(argv[0])) : scenes.LoadSceneNow(0);

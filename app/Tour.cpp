@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
@@ -64,6 +65,41 @@ const Shot SHOTS[] = {
     {10.5f, "06-end.png", "standing still again"},
 };
 
+// Pictures of other scenes, each taken from a scenario file of the repository at a given time (the
+// same way `tarnwick screenshot --scenario` takes them), after the Playground walk.
+struct Chapter {
+    const char* scenario;  // under scenarios/
+    const char* at;        // seconds into it
+    const char* file;
+    const char* caption;
+    const char* width = "960";
+    const char* height = "540";
+};
+
+const Chapter CHAPTERS[] = {
+    {"playground-touch.json", "1.2", "08-touch.png",
+     "touch controls on a phone-shaped screen: the stick under the left thumb", "1200", "540"},
+    {"showcase.json", "2.5", "09-showcase.png",
+     "the Showcase: orbit corner, windmill, cube, first-person walker and its sticks"},
+};
+
+// Takes the chapters' pictures; returns how many were written.
+int RunChapters(const std::string& outDir) {
+    int written = 0;
+    for (const Chapter& c : CHAPTERS) {
+        const std::string scenario = std::string(TARNWICK_SOURCE_DIR) + "/scenarios/" + c.scenario;
+        const std::string out = (std::filesystem::path(outDir) / c.file).string();
+        const char* args[] = {"--scenario", scenario.c_str(), "--at",  c.at,       "--out",
+                              out.c_str(),  "--width",        c.width, "--height", c.height};
+        std::fflush(stdout);
+        if (RunScreenshot(static_cast<int>(std::size(args)), const_cast<char**>(args)) == 0) {
+            ++written;
+            std::printf("  %s\n", c.caption);
+        }
+    }
+    return written;
+}
+
 void Report(const char* what) {
     engine::SceneObject* player = engine::World::Current().Find("Player");
     if (!player) {
@@ -77,7 +113,23 @@ void Report(const char* what) {
 
 }  // namespace
 
+static int RunPlaygroundTour(const std::string& outDir, int& written);
+
 int RunTour(const std::string& outDir) {
+    int written = 0;
+    const int code = RunPlaygroundTour(outDir, written);
+    if (code != 0)
+        return code;
+    const int chapters = RunChapters(outDir);
+    written += chapters;
+    std::printf(
+        "tarnwick: tour done, %d screenshots in %s (with a display, ./play opens the game "
+        "window)\n",
+        written, outDir.c_str());
+    return chapters == static_cast<int>(std::size(CHAPTERS)) ? 0 : 1;
+}
+
+static int RunPlaygroundTour(const std::string& outDir, int& written) {
     engine::Application app(engine::ApplicationSettings::Offscreen(960, 540, 1.0f / 30.0f));
     std::string error;
     if (!app.Initialize(error) || !PrepareGame(app.GetWorld(), error)) {
@@ -113,7 +165,6 @@ int RunTour(const std::string& outDir) {
     std::printf("tarnwick: no display found, so here is the scripted tour of the Playground\n");
     std::size_t step = 0, shot = 0;
     const std::size_t stepCount = std::size(STEPS), shotCount = std::size(SHOTS);
-    int written = 0;
     while (shot < shotCount) {
         while (step < stepCount && engine::Time::GameTime() + 1e-6 >= STEPS[step].at) {
             if (STEPS[step].axis)
@@ -152,9 +203,5 @@ int RunTour(const std::string& outDir) {
     } else {
         std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
     }
-    std::printf(
-        "tarnwick: tour done, %d screenshots in %s (with a display, ./play opens the game "
-        "window)\n",
-        written, outDir.c_str());
     return written == static_cast<int>(shotCount) + 1 ? 0 : 1;
 }

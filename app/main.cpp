@@ -10,7 +10,7 @@ namespace {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: tarnwick play [scene] [--data-dir DIR]\n"
+        "usage: tarnwick play [scene] [--data-dir DIR] [--touch]\n"
         "       tarnwick scenario FILE.json\n"
         "       tarnwick record --out FILE.json [scene]\n"
         "       tarnwick replay FILE.json [--headless]\n"

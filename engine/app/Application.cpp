@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 
 #include "engine/app/EngineSetup.h"
@@ -250,6 +251,14 @@ void Application::Present() {
 bool Application::RunFrame() {
     Platform& p = *platform_;
     float dt = settings_.fixedFrameDelta;
+    // A frame rate the game asked for (Time::SetTargetFrameRate) holds a window without vsync
+    // to it: the loop sleeps out the rest of each frame instead of spinning.
+    const int target = Time::TargetFrameRate();
+    if (target > 0 && !settings_.vsync && !settings_.headless && p.started) {
+        const auto due = p.last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(1.0 / target));
+        std::this_thread::sleep_until(due);
+    }
     const auto now = std::chrono::steady_clock::now();
     if (!(dt > 0.0f)) {
         dt = p.started ? std::chrono::duration<float>(now - p.last).count() : 1.0f / 60.0f;

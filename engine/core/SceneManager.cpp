@@ -130,6 +130,7 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath) {
     }
     world_.DestroySceneNow(*active_);
     active_ = std::move(fresh);
+    ++loadCount_;
     Time::SetFixedDeltaTime(active_->Settings().fixedDeltaTime);
     world_.DeferActivation(false);
     world_.NotifySceneLoaded(*active_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ public:
     void ProcessPendingLoad();
 
     void MoveToPersistent(SceneObject& root);
+    // Scene loads completed so far: services that index a scene's objects compare it to notice
+    // a new scene without a listener of their own.
+    std::uint64_t LoadCount() const { return loadCount_; }
+
     // Fired after a scene has loaded and its objects are active.
     std::function<void(Scene&)> onSceneLoaded;
 
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::string pending_;
+    std::uint64_t loadCount_ = 0;
 
     bool Resolve(const std::string& nameOrPath, std::string& name, int& index, std::string& path,
                  const Builder*& builder) const;

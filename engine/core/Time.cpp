@@ -71,4 +71,13 @@ void Time::SetToday(const Date& date) {
     State().dateSet = true;
 }
 
+int Time::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    // Above 1000 fps a sleep is shorter than the scheduler's granularity: treat as no request.
+    State().targetFrameRate = framesPerSecond > 0 && framesPerSecond <= 1000 ? framesPerSecond : 0;
+}
+
 }  // namespace engine

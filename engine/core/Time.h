@@ -35,6 +35,10 @@ public:
     // The local calendar date; scenarios and tests set it, otherwise the system clock's.
     static Date Today();
     static void SetToday(const Date& date);
+    // Frames per second the game asks the window to hold when vsync is off (or not honoured);
+    // <= 0: no request (the window's own cap applies). Headless runs ignore it.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
 };
 
 // The state behind Time, owned by the World.
@@ -50,6 +54,7 @@ struct TimeState {
     bool inPhysicsStep = false;
     bool dateSet = false;
     Date today;
+    int targetFrameRate = 0;  // frames per second; <= 0: none requested
 };
 
 }  // namespace engine

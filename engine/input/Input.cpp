@@ -130,4 +130,14 @@ void Input::SetSimulateTouchesWithMouse(bool on) {
         s->simulateTouchesWithMouse = on;
 }
 
+bool Input::TouchControls() {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->touchControls;
+}
+
+void Input::SetTouchControls(bool on) {
+    if (InputSystem* s = InputSystem::Current())
+        s->touchControls = on;
+}
+
 }  // namespace engine

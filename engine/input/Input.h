@@ -64,6 +64,10 @@ public:
     // controls with a mouse. Off by default.
     static bool SimulateTouchesWithMouse();
     static void SetSimulateTouchesWithMouse(bool on);
+    // Whether the game shows on-screen touch controls instead of reading keyboard and mouse
+    // (scenes switch their input source by it when they load).
+    static bool TouchControls();
+    static void SetTouchControls(bool on);
 };
 
 }  // namespace engine

@@ -96,6 +96,8 @@ public:
 
     bool simulateMouseWithTouches = false;
     bool simulateTouchesWithMouse = false;
+    // The game is played with on-screen touch controls (a touch screen, or `play --touch`).
+    bool touchControls = false;
 
     CursorLockMode LockState() const { return lockState_; }
     void SetLockState(CursorLockMode mode) { lockState_ = mode; }

@@ -25,6 +25,10 @@ struct Touch {
     // Movement since the previous frame in pixels; zero in the frame the touch began.
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+
+    // Where the finger was in the previous frame (its position in the frame it began).
+    Vector2 PreviousPosition() const { return position - deltaPosition; }
+
     friend bool operator==(const Touch&, const Touch&) = default;
 };
 

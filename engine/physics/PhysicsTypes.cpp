@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
@@ -55,6 +56,11 @@ void RegisterPhysicsTypes(TypeRegistry& reg) {
         .Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
         .Field("stiffness", &WheelFrictionCurve::stiffness);
 
+    reg.AddEnum<CollisionFlags>("CollisionFlags", {{"None", CollisionFlags::None},
+                                                   {"Sides", CollisionFlags::Sides},
+                                                   {"Above", CollisionFlags::Above},
+                                                   {"Below", CollisionFlags::Below}});
+    reg.Add<CharacterController>("CharacterController");
     reg.Add<RigidBody>("RigidBody")
         .Field("mass", &RigidBody::Mass, &RigidBody::SetMass)
         .Default(1.0f)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
@@ -26,6 +28,10 @@ public:
     float shadowBias = 0.05f;
     // Shadows are drawn up to this many metres from the camera.
     float shadowDistance = 60.0f;
+
+    // The light on the active object of that name in the loaded scenes ("sun"); null when there
+    // is no such object or it has no Light.
+    static Light* FindOnObject(std::string_view objectName);
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/Sky.h"
+#include "engine/render/SkyMaterial.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TerrainData.h"
 #include "engine/render/TextMesh.h"
@@ -170,6 +171,7 @@ void RegisterRenderTypes(TypeRegistry& reg) {
     // No fields: its presence makes the object drawn interpolated between physics steps.
     reg.Add<TransformInterpolation>("TransformInterpolation");
 
+    reg.AddAsset<SkyMaterial>("SkyMaterial");
     reg.Add<Sky>("Sky")
         .Field("mode", &Sky::mode)
         .Field("topColor", &Sky::topColor)

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct SkyMaterial;
+
 // What the sky behind everything looks like. Gradient blends bottom -> horizon -> top by the view
 // direction's height; SolidColor fills with one colour; Texture shows a panorama (the sky's
 // material), falling back to the gradient while it has none.
@@ -38,6 +40,10 @@ public:
     bool fog = true;
     float fogStart = 80.0f;
     float fogEnd = 400.0f;
+
+    // Copies the material's look into this sky (mode, colours, panorama, tint, ambient); fog and
+    // the sun disc stay as they are. Defined with SkyMaterial.
+    void SetMaterial(const SkyMaterial& material);
 };
 
 }  // namespace engine

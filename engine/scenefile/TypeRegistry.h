@@ -163,9 +163,16 @@ public:
 
     // A setting: scene files, `set` events and the inspector write it; probes read it. Takes the
     // same forms as Field (a data member, a Get/Set pair).
-    template <class... A>
-    TypeBuilder& Setting(std::string name, A... access) {
-        return Field(std::move(name), access...);
+    template <class C, class V>
+    requires(!std::is_function_v<V> && std::is_base_of_v<C, T>) TypeBuilder& Setting(std::string name,
+                                                                                     V C::*member) {
+        return Field(std::move(name), member);
+    }
+    // Spelled out (not forwarded) so that an overloaded pair `Flag()` / `Flag(bool)` resolves.
+    template <class C, class G, class S>
+    requires std::is_base_of_v<C, T> TypeBuilder& Setting(std::string name, G (C::*get)() const,
+                                                          void (C::*set)(S)) {
+        return Field(std::move(name), get, set);
     }
 
     // Run-time state read through a data member or a const getter: probes and the inspector

@@ -101,8 +101,15 @@ void Canvas::PlaceForScreen(Vector2 screenSize) {
         if (t.LocalScale() != scale)
             t.SetLocalScale(scale);
     } else {
+        // Under a plain object (a layout kept in a template): the same world pose and scale.
         t.SetPosition(position);
         t.SetRotation(rotation);
+        const Vector3 parentScale = t.GetParent()->LossyScale();
+        const Vector3 local{parentScale.x != 0.0f ? scale.x / parentScale.x : scale.x,
+                            parentScale.y != 0.0f ? scale.y / parentScale.y : scale.y,
+                            parentScale.z != 0.0f ? scale.z / parentScale.z : scale.z};
+        if (t.LocalScale() != local)
+            t.SetLocalScale(local);
     }
 }
 

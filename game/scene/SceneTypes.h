@@ -4,5 +4,6 @@ namespace engine {
 class TypeRegistry;
 }  // namespace engine
 
-// The scene utilities and the game's HUD logic.
+// The scene utilities (small cameras, walkers, movers, the day/night button, fade overlays) and
+// the game's HUD logic.
 void RegisterSceneTypes(engine::TypeRegistry& registry);
