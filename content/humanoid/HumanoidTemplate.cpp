@@ -89,13 +89,14 @@ engine::SceneObject& HumanoidTemplate::Build(const HumanoidOptions& options, eng
         root.AddComponent<Tarnwick::Runtime::TPController>();
     if (options.physics && options.ragdoll)
         HumanoidRagdoll::Build(animator, options.mass);
-    // The body: switching into and out of the ragdoll, health and its sounds. Sound clips, the
-    // screen effects' profile and regeneration are set per scene.
+    // The body: switching into and out of the ragdoll, health with its impact bands and sounds.
+    // The screen effects' profile and regeneration are set per scene.
     if (options.physics && options.ragdoll && options.characterController && options.body) {
         root.AddComponent<engine::AudioSource>();
         root.AddComponent<Tarnwick::Runtime::AdaptiveRagdollSystem>();
-        root.AddComponent<Tarnwick::Runtime::CharacterHealth>().SetFallDamagePropertiesRange(
-            ImpactBands());
+        auto& health = root.AddComponent<Tarnwick::Runtime::CharacterHealth>();
+        health.SetFallDamagePropertiesRange(ImpactBands());
+        health.SetHealthSoundEffects(options.healthSounds);
     }
     world.DeferActivation(false);
     return root;

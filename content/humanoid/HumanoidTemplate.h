@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/body/HealthSoundEffects.h"
 #include "game/body/VelocityDamageProperties.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ struct HumanoidOptions {
     // switching (AdaptiveRagdollSystem), health with the impact bands below (CharacterHealth) and
     // an audio source for its sounds.
     bool body = true;
+    // The health's sounds (damage, impact, heartbeat, death); none by default.
+    Tarnwick::Runtime::HealthSoundEffects healthSounds =
+        Tarnwick::Runtime::HealthSoundEffects::Empty;
     // Mannequin look: a mesh renderer per bone on a child "<Bone>_Visual".
     bool visuals = true;
     // Shared controller; built (with its clips) when empty. Share one between humanoids.

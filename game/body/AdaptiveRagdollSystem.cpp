@@ -547,6 +547,7 @@ void AdaptiveRagdollSystem::Describe(engine::TypeBuilder<AdaptiveRagdollSystem>&
     type.State("isRagdolled", static_cast<bool (AdaptiveRagdollSystem::*)() const>(
                                   &AdaptiveRagdollSystem::IsRagdolled));
     type.State("usable", &AdaptiveRagdollSystem::usable);
+    type.State("liesOnBack", &AdaptiveRagdollSystem::LiesOnBack);
     type.Method("IsRagdolled", [](AdaptiveRagdollSystem& r, bool value) { r.IsRagdolled(value); });
     type.Method("AddExtraMove",
                 [](AdaptiveRagdollSystem& r, engine::Vector3 move) { r.AddExtraMove(move); });

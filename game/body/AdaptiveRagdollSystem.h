@@ -137,6 +137,8 @@ public:
     const std::vector<TransformComponent>& GetTransformComponents() const {
         return transformComponents;
     }
+    // Whether the body lies on its back now (which get-up it would play).
+    bool LiesOnBack() const { return usable && CheckIfLieOnBack(); }
     // False when the humanoid lacks what the ragdoll needs (it then stays animated).
     bool IsUsable() const { return usable; }
 

@@ -4,6 +4,7 @@
 #include "game/body/AdaptiveRagdollSystem.h"
 #include "game/body/CharacterHealth.h"
 #include "game/body/HealthCameraEffects.h"
+#include "game/body/HealthReadout.h"
 #include "game/body/HealthRegenerationSystem.h"
 #include "game/body/HealthRegenirationProperties.h"
 #include "game/body/HealthSoundEffects.h"
@@ -38,4 +39,5 @@ void RegisterBodyTypes(engine::TypeRegistry& registry) {
     registry.Add<HipsDamageHandler>("HipsDamageHandler");
     registry.Add<ScreenFade>("ScreenFade");
     registry.Add<RespawnManager>("RespawnManager");
+    registry.Add<HealthReadout>("HealthReadout");
 }
