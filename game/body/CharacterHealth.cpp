@@ -80,13 +80,18 @@ IRagdoll* CharacterHealth::GetRagdollCallbacks() const {
 }
 
 void CharacterHealth::AddRagdollImpact(engine::Vector3 velocity) {
-    if (!hasRagdollImpact || velocity.SqrMagnitude() > ragdollImpact.SqrMagnitude())
+    if (!hasRagdollImpact) {
+        ragdollImpactTime = static_cast<float>(engine::Time::GameTime());
         ragdollImpact = velocity;
+    } else if (velocity.SqrMagnitude() > ragdollImpact.SqrMagnitude()) {
+        ragdollImpact = velocity;
+    }
     hasRagdollImpact = true;
 }
 
 void CharacterHealth::OnFrame() {
-    if (hasRagdollImpact) {
+    if (hasRagdollImpact &&
+        static_cast<float>(engine::Time::GameTime()) - ragdollImpactTime >= RAGDOLL_IMPACT_WINDOW) {
         hasRagdollImpact = false;
         VelocityDamageProcessing(ragdollImpact);
     }

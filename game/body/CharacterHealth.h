@@ -57,9 +57,11 @@ public:
     virtual void TakeDamage(int amount, const ShakeCamera::ShakeProperties& shakeProperties);
     // Impact damage: every band holding |velocity| (m/s) applies, in list order.
     virtual void VelocityDamageProcessing(engine::Vector3 velocity);
-    // An impact of a ragdoll body (m/s): the fastest of a frame is taken, once, at the start of
-    // the frame's per-frame step.
+    // An impact of a ragdoll body (m/s). A landing body strikes with several parts over a few
+    // steps: the impacts within RAGDOLL_IMPACT_WINDOW of the first count as one, at the highest
+    // speed, taken in the first per-frame step after the window.
     void AddRagdollImpact(engine::Vector3 velocity);
+    static constexpr float RAGDOLL_IMPACT_WINDOW = 0.1f;  // s
     virtual void HeartbeatProcessing();
     virtual void PlayTakeDamageSound();
     virtual void PlayVelocityDamageSound();
@@ -112,8 +114,9 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
     float storedTime = 0.0f;  // game time of the last heartbeat, s
     bool deathActionIsCalled = false;
-    engine::Vector3 ragdollImpact;  // fastest impact of a ragdoll body this frame, m/s
+    engine::Vector3 ragdollImpact;  // fastest ragdoll impact of the open window, m/s
     bool hasRagdollImpact = false;
+    float ragdollImpactTime = 0.0f;  // game time of the window's first impact, s
 
     void PlayOneShot(const engine::AudioClipRef& clip);
 };

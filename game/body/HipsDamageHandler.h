@@ -17,7 +17,7 @@ class CharacterHealth;
 // kinematic), whether the health component is enabled or not. A ragdoll thrown by a fall lands
 // feet first: the legs strike at the fall's speed and the hips, held back by the legs, touch the
 // ground at a fraction of it, so the hips alone would miss the fall. The health component counts
-// the impacts of all the bodies in one frame as one impact at the highest speed.
+// the impacts of all the bodies within a tenth of a second as one, at the highest speed.
 class HipsDamageHandler : public engine::Component {
 public:
     // Takes the rigid body on its own (hips) object.
