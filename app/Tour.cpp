@@ -27,6 +27,9 @@ struct Step {
     bool down;
     const char* axis = nullptr;  // set: hold this axis at `value` instead of changing `key`
     float value = 0.0f;
+    bool place = false;  // set: put the player at `position` turned to `yaw` degrees instead
+    engine::Vector3 position{0.0f, 0.0f, 0.0f};
+    float yaw = 0.0f;
 };
 
 struct Shot {
@@ -54,6 +57,14 @@ const Step STEPS[] = {
     {9.4f, "stand up (C) and stop", KeyCode::C, true},
     {9.5f, nullptr, KeyCode::C, false},
     {9.5f, nullptr, KeyCode::W, false},
+    // The body: off the 6 m drop ledge into the ragdoll and up again, then off the 12 m tower to
+    // death and the respawn behind the fade.
+    {11.0f, "onto the drop ledge", KeyCode::None, false, nullptr, 0, true, {29.5f, 6, 7.5f}, 90},
+    {11.4f, "walk off the ledge (W)", KeyCode::W, true},
+    {12.6f, nullptr, KeyCode::W, false},
+    {18.0f, "onto the tower", KeyCode::None, false, nullptr, 0, true, {23.5f, 12, 24}, 270},
+    {18.4f, "walk off the tower (W)", KeyCode::W, true},
+    {19.6f, nullptr, KeyCode::W, false},
 };
 
 const Shot SHOTS[] = {
@@ -63,6 +74,13 @@ const Shot SHOTS[] = {
     {4.8f, "04-jump.png", "running jump"},
     {8.2f, "05-crouch.png", "crouching, camera turned to the side"},
     {10.5f, "06-end.png", "standing still again"},
+    {12.2f, "07-ragdoll.png", "thrown into the ragdoll by the drop"},
+    {14.6f, "08-getup.png", "getting up"},
+    {17.5f, "09-standing.png", "standing again, health lower"},
+    {20.5f, "10-dead.png", "dead after the fall from the tower"},
+    {23.0f, "11-fade.png", "respawn behind the fade"},
+    {24.5f, "12-respawned.png", "respawned at the start"},
+    {27.0f, "13-up-again.png", "up again"},
 };
 
 // Pictures of other scenes, each taken from a scenario file of the repository at a given time (the
@@ -167,7 +185,11 @@ static int RunPlaygroundTour(const std::string& outDir, int& written) {
     const std::size_t stepCount = std::size(STEPS), shotCount = std::size(SHOTS);
     while (shot < shotCount) {
         while (step < stepCount && engine::Time::GameTime() + 1e-6 >= STEPS[step].at) {
-            if (STEPS[step].axis)
+            if (STEPS[step].place) {
+                if (engine::SceneObject* player = engine::World::Current().Find("Player"))
+                    player->GetTransform().SetPositionAndRotation(
+                        STEPS[step].position, engine::Quaternion::Euler(0, STEPS[step].yaw, 0));
+            } else if (STEPS[step].axis)
                 script.SetAxis(STEPS[step].axis, STEPS[step].value);
             else
                 script.SetKey(STEPS[step].key, STEPS[step].down);

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/body/BodyTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/character/CharacterTypes.h"
 #include "game/mobile/MobileTypes.h"
@@ -12,4 +13,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterCameraTypes(registry);
     RegisterSceneTypes(registry);
     RegisterMobileTypes(registry);
+    RegisterBodyTypes(registry);
 }

@@ -7,11 +7,14 @@
 #include "content/humanoid/HumanoidRagdoll.h"
 #include "content/humanoid/HumanoidSkeleton.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/body/AdaptiveRagdollSystem.h"
+#include "game/body/CharacterHealth.h"
 #include "game/character/TPController.h"
 
 namespace content {
@@ -86,8 +89,21 @@ engine::SceneObject& HumanoidTemplate::Build(const HumanoidOptions& options, eng
         root.AddComponent<Tarnwick::Runtime::TPController>();
     if (options.physics && options.ragdoll)
         HumanoidRagdoll::Build(animator, options.mass);
+    // The body: switching into and out of the ragdoll, health with its impact bands and sounds.
+    // The screen effects' profile and regeneration are set per scene.
+    if (options.physics && options.ragdoll && options.characterController && options.body) {
+        root.AddComponent<engine::AudioSource>();
+        root.AddComponent<Tarnwick::Runtime::AdaptiveRagdollSystem>();
+        auto& health = root.AddComponent<Tarnwick::Runtime::CharacterHealth>();
+        health.SetFallDamagePropertiesRange(ImpactBands());
+        health.SetHealthSoundEffects(options.healthSounds);
+    }
     world.DeferActivation(false);
     return root;
+}
+
+std::vector<Tarnwick::Runtime::VelocityDamageProperties> HumanoidTemplate::ImpactBands() {
+    return {{10, 8.0f, 11.999f}, {35, 12.0f, 15.999f}, {100, 16.0f, 1000.0f}};
 }
 
 }  // namespace content

@@ -2,12 +2,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/humanoid/HumanoidLook.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "game/body/HealthSoundEffects.h"
+#include "game/body/VelocityDamageProperties.h"
 
 namespace engine {
 class Scene;
@@ -30,6 +33,13 @@ struct HumanoidOptions {
     // The character controller (TPController, with its animator feed) on the root; it needs
     // the physics body above.
     bool characterController = true;
+    // The body on the root (needs physics, the ragdoll and the controller): the ragdoll's
+    // switching (AdaptiveRagdollSystem), health with the impact bands below (CharacterHealth) and
+    // an audio source for its sounds.
+    bool body = true;
+    // The health's sounds (damage, impact, heartbeat, death); none by default.
+    Tarnwick::Runtime::HealthSoundEffects healthSounds =
+        Tarnwick::Runtime::HealthSoundEffects::Empty;
     // Mannequin look: a mesh renderer per bone on a child "<Bone>_Visual".
     bool visuals = true;
     // Shared controller; built (with its clips) when empty. Share one between humanoids.
@@ -43,6 +53,12 @@ struct HumanoidTemplate {
     static constexpr float CAPSULE_HEIGHT = 1.8f;
     static constexpr float CAPSULE_RADIUS = 0.3f;
     static constexpr float CAPSULE_CENTRE = 0.9f;
+
+    // The impact bands of the humanoid's health, by impact speed (m/s, both ends inclusive, so
+    // neighbours leave a 1 mm/s gap): a hard landing from about 4 m costs 10, a drop that throws
+    // the body into the ragdoll (10 m/s) costs 10 to 35 by how hard it lands, and an impact of
+    // 16 m/s or more (a fall of about 13 m) kills.
+    static std::vector<Tarnwick::Runtime::VelocityDamageProperties> ImpactBands();
 
     // Builds the humanoid in `scene` (the active scene when null) and returns its root. Its
     // components activate together once everything is in place.

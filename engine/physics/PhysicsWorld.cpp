@@ -804,6 +804,16 @@ void PhysicsWorld::RebuildBody(BodyState& body) {
     }
     body.com = com;
     body.inertia = inertia;
+    // Half the thinnest collider: a step that moves less cannot skip past a surface.
+    body.sweepThreshold = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        btVector3 lo, hi;
+        body.solids[i]->shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const float thinnest = std::min({half.x(), half.y(), half.z()}) * 0.5f;
+        if (thinnest > 0.0f && (body.sweepThreshold == 0.0f || thinnest < body.sweepThreshold))
+            body.sweepThreshold = thinnest;
+    }
 
     const bool kinematic = rb.isKinematic_;
     const bool kinematicChanged = kinematic != body.kinematic;
@@ -1194,8 +1204,10 @@ void PhysicsWorld::Step(float dt, double remainingTime) {
         if (!b->kinematic && b->body->useGravity_ && b->rigid->isActive())
             v += b->rigid->getGravity() * dt;
         b->preStepVelocity = FromBt(v);
+        b->preStepTransform = b->rigid->getWorldTransform();
     }
     dynamics_->stepSimulation(dt, 0, dt);
+    ClampFastMotion();
     SyncToTransforms(remainingTime, dt);
     GatherContacts();
     DeliverContacts();

@@ -168,6 +168,7 @@ void PhysicsWorld::UpdateWheels(float dt) {
             const Vector3 origin = t.TransformPoint(wc.Center());
             const float length = wc.SuspensionDistance() + wc.Radius();
             w->origin = origin;
+            w->lowest = origin - up * length;
             RaycastHit hit;
             const std::uint32_t mask = LayerRow(body->layer) & Physics::DEFAULT_RAYCAST_LAYERS;
             const bool grounded =

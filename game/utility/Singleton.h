@@ -15,10 +15,17 @@ namespace Tarnwick::Utility {
 
 // Base of a scene-wide service component T: Instance() finds the one in the loaded scenes or, if
 // there is none, creates one on an object of its own that survives scene loads. Every T has its
-// own instance, lock and quitting flag (they are static members of the class template). Once any
-// T has been destroyed, Instance() answers null for the rest of the process.
+// own instance, lock and quitting flag (they are static members of the class template). Once the
+// application quits (the world's OnQuit reaches a T), Instance() answers null for the rest of the
+// process, so that nothing creates a fresh service while everything is being torn down.
 //
-// A T that overrides OnDestroy must call Singleton<T>::OnDestroy.
+// An ordinary destruction (the scene that held the T is unloaded) only forgets that instance: the
+// next Instance() finds the one the new scene brings, or creates one. Answering null for good after
+// any destruction would leave the respawn without its fade and damage without its camera shake once
+// the player has left a scene and come back.
+//
+// Callers must still tolerate null (an abstract T that the scene lacks, or the application
+// quitting). A T that overrides OnQuit must call Singleton<T>::OnQuit.
 template <class T>
 class Singleton : public engine::Component {
 public:
@@ -58,10 +65,10 @@ public:
         return _instance.Get();
     }
 
-    // True once any T has been destroyed; Instance() then answers null.
+    // True once the application quit while a T existed; Instance() then answers null.
     static bool ApplicationIsQuitting() { return applicationIsQuitting; }
 
-    void OnDestroy() override { applicationIsQuitting = true; }
+    void OnQuit() override { applicationIsQuitting = true; }
 
 protected:
     Singleton() = default;

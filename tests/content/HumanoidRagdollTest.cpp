@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/TerrainCollider.h"
 
 using namespace engine;
 using content::HumanoidRagdoll;
@@ -164,4 +166,68 @@ TEST_F(HumanoidRagdollTest, KinematicBodiesFollowTheAnimatedBones) {
     }
     // The bones did move meanwhile (the pose is not standing still).
     EXPECT_GT(travelled, 0.02f);
+}
+
+// The ragdoll let go from 100 m (every limb dynamic and solid, the animation and the character
+// body off) lands on a 0.2 m slab and on terrain: no limb passes through, thin as they are, at
+// the 44 m/s a 100 m fall ends with.
+TEST_F(HumanoidRagdollTest, RagdollDroppedFrom100MetresLandsOnThinSlabAndTerrain) {
+    auto& slab = SceneObject::Create("Slab");
+    slab.GetTransform().SetPosition({100, -0.1f, 0});
+    slab.AddComponent<BoxCollider>().SetSize({20, 0.2f, 20});
+    auto& terrainObject = SceneObject::Create("Terrain");
+    terrainObject.GetTransform().SetPosition({190, 0, -10});
+    auto& terrain = terrainObject.AddComponent<TerrainCollider>();
+    std::vector<float> heights(9 * 9);
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        heights[i] = 0.5f + 0.4f * std::sin(static_cast<float>(i));
+    ASSERT_TRUE(terrain.SetHeights(9, 9, heights, {20, 1, 20}));
+
+    struct Drop {
+        const char* name;
+        Vector3 at;
+    };
+    std::vector<std::pair<const Drop*, SceneObject*>> dropped;
+    static const Drop DROPS[] = {{"SlabDrop", {100, 100, 0}}, {"TerrainDrop", {200, 100, 0}}};
+    for (const Drop& d : DROPS) {
+        content::HumanoidOptions o = Options();
+        o.name = d.name;
+        o.visuals = false;
+        SceneObject& h = content::HumanoidTemplate::Build(o);
+        h.GetComponent<Animator>()->SetEnabled(false);
+        h.GetComponent<RigidBody>()->SetEnabled(false);
+        h.GetComponent<CapsuleCollider>()->SetEnabled(false);
+        h.GetTransform().SetPosition(d.at);
+        dropped.emplace_back(&d, &h);
+    }
+    world.Step(DT);
+    for (auto& [d, h] : dropped) {
+        std::vector<RigidBody*> bodies;
+        h->GetComponentsInChildren(bodies);
+        for (RigidBody* b : bodies) {
+            if (b->GetSceneObject().Name() == d->name)
+                continue;
+            b->SetIsKinematic(false);
+            std::vector<Collider*> colliders;
+            b->GetSceneObject().GetComponents(colliders);
+            for (Collider* c : colliders)
+                c->SetIsTrigger(false);
+        }
+    }
+    for (int i = 0; i < 6 * 60; ++i)
+        world.Step(DT);
+    for (auto& [d, h] : dropped) {
+        std::vector<RigidBody*> bodies;
+        h->GetComponentsInChildren(bodies);
+        for (RigidBody* b : bodies) {
+            if (b->GetSceneObject().Name() == d->name)
+                continue;
+            SCOPED_TRACE(std::string(d->name) + " " + b->GetSceneObject().Name());
+            const Vector3 p = b->WorldCenterOfMass();
+            const float surface =
+                d->at.x < 150.0f ? 0.0f : terrain.SampleHeight(p.x - 190.0f, p.z + 10.0f);
+            EXPECT_GT(p.y, surface - 0.05f) << "fell through";
+            EXPECT_LT(p.y, surface + 1.0f) << "did not come down";
+        }
+    }
 }

@@ -85,14 +85,36 @@ TEST_F(SingletonTest, TwoInstancesLogTheErrorOncePerLookupAndOneOfThemServes) {
     EXPECT_EQ(world.Find("[Singleton] Beacon"), nullptr);
 }
 
-TEST_F(SingletonTest, AfterADestructionInstanceAnswersNoneForGood) {
+// Leaving a scene and coming back (an ordinary unload) must not switch the service off for the
+// rest of the process: the respawn would lose its fade and damage its camera shake.
+TEST_F(SingletonTest, AfterASceneUnloadTheNextSceneInstanceServes) {
     ASSERT_TRUE(world.Scenes().LoadSceneNow("WithBeacon"));
-    ASSERT_NE(Beacon::Instance(), nullptr);
+    Beacon* first = Beacon::Instance();
+    ASSERT_NE(first, nullptr);
     ASSERT_TRUE(world.Scenes().LoadSceneNow("WithBeacon"));  // the first one is destroyed
-    EXPECT_TRUE(Beacon::ApplicationIsQuitting());
-    EXPECT_EQ(Beacon::Instance(), nullptr);
-    ASSERT_NE(world.Find("SceneBeacon"), nullptr);  // a fresh one is there, yet not served
-    EXPECT_EQ(Beacon::Instance(), nullptr);
+    EXPECT_FALSE(Beacon::ApplicationIsQuitting());
+    Beacon* second = Beacon::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(&second->GetSceneObject(), world.Find("SceneBeacon"));
+    EXPECT_EQ(Beacon::Instance(), second);
+}
+
+// Only the application quitting stops the answers for good.
+struct Candle : Singleton<Candle> {};
+TEST_F(SingletonTest, AfterTheApplicationQuitsInstanceAnswersNoneForGood) {
+    world.Scenes().RegisterBuilder("WithCandle", [](Scene& scene, std::string&) {
+        scene.CreateObject("SceneCandle").AddComponent<Candle>();
+        return true;
+    });
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("WithCandle"));
+    ASSERT_NE(Candle::Instance(), nullptr);
+    world.Quit();
+    EXPECT_TRUE(Candle::ApplicationIsQuitting());
+    EXPECT_EQ(Candle::Instance(), nullptr);
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("WithCandle"));
+    ASSERT_NE(world.Find("SceneCandle"), nullptr);  // a fresh one is there, yet not served
+    EXPECT_EQ(Candle::Instance(), nullptr);
+    EXPECT_EQ(world.Find("[Singleton] Candle"), nullptr);
 }
 
 TEST_F(SingletonTest, EveryTypeHasItsOwnInstanceAndFlag) {
@@ -101,7 +123,9 @@ TEST_F(SingletonTest, EveryTypeHasItsOwnInstanceAndFlag) {
     ASSERT_NE(lantern, nullptr);
     ASSERT_NE(Beacon::Instance(), nullptr);
     ASSERT_TRUE(world.Scenes().LoadSceneNow("Empty"));  // the scene's Beacon goes
-    EXPECT_EQ(Beacon::Instance(), nullptr);
+    Beacon* made = Beacon::Instance();                  // and a kept one is made
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSceneObject().Name(), "[Singleton] Beacon");
     EXPECT_FALSE(Lantern::ApplicationIsQuitting());
     EXPECT_EQ(Lantern::Instance(), lantern);
 }

@@ -116,6 +116,10 @@ struct BodyState {
     Pose stepPose;
     Pose lastGoodPose;
     Vector3 preStepVelocity;
+    // Swept-motion guard: the centre-of-mass pose before the step, and the motion per step (m)
+    // above which the step is swept against static geometry (half the thinnest collider).
+    btTransform preStepTransform = btTransform::getIdentity();
+    float sweepThreshold = 0.0f;
     bool massDirty = true;
     bool shapeDirty = true;
     bool dirtyQueued = false;
@@ -155,6 +159,7 @@ struct WheelState {
     WheelHit hit;
     Vector3 worldCenter;  // after travel
     Vector3 origin;       // ray start (world)
+    Vector3 lowest;       // end of the suspension ray at the step's start (world)
 };
 
 // One collider pair in contact during a step.
@@ -281,6 +286,7 @@ private:
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
     std::vector<ColliderState*> overlapScratch_;
     std::vector<Collider*> componentScratch_;
+    btManifoldArray manifoldScratch_;
 
     void InsertObject(btCollisionObject& object, bool isBody);
     void RemoveObject(btCollisionObject& object, bool isBody);
@@ -299,6 +305,10 @@ private:
     void ApplyJointSettings(JointState& joint);
     void DropConstraint(JointState& joint);
     void UpdateWheels(float dt);
+    // Stops fast bodies where their step's motion first meets static geometry (terrain, static
+    // colliders, kinematic bodies), so that nothing passes through a surface in one step.
+    void ClampFastMotion();
+    float SweepFraction(BodyState& body, const btVector3& motion, btVector3& normal);
     void UpdateSprungMasses(BodyState& body);
     void GatherContacts();
     void DeliverContacts();
