@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/camera/CameraTypes.h"
+#include "game/character/CharacterExtrasTypes.h"
 #include "game/character/CharacterTypes.h"
 #include "game/utility/UtilityTypes.h"
 
@@ -8,4 +9,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterUtilityTypes(registry);
     RegisterCharacterTypes(registry);
     RegisterCameraTypes(registry);
+    RegisterCharacterExtrasTypes(registry);
 }
