@@ -14,6 +14,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/RigidBody.h"
+#include "game/character/CharacterGrabSystem.h"
+#include "game/character/GrabObject.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ struct Step {
     bool down;
     const char* axis = nullptr;  // set: hold this axis at `value` instead of changing `key`
     float value = 0.0f;
+    void (*action)() = nullptr;  // set: done instead of changing `key`
 };
 
 struct Shot {
@@ -35,6 +39,26 @@ struct Shot {
 };
 
 using engine::KeyCode;
+
+// Puts the player at `position` (its feet) at rest, facing +z.
+void PlacePlayer(const engine::Vector3& position) {
+    engine::SceneObject* player = engine::World::Current().Find("Player");
+    if (!player)
+        return;
+    player->GetTransform().SetPositionAndRotation(position, engine::Quaternion::identity);
+    if (auto* body = player->GetComponent<engine::RigidBody>())
+        body->SetVelocity(engine::Vector3::zero);
+}
+
+// The player takes hold of the crate at `path` (as a "Grab" press aimed at it would).
+void GrabCrate(const char* path) {
+    engine::World& world = engine::World::Current();
+    engine::SceneObject* player = world.Find("Player");
+    engine::SceneObject* crate = world.Find(path);
+    auto* grab = player ? player->GetComponent<Tarnwick::Runtime::CharacterGrabSystem>() : nullptr;
+    if (grab && crate)
+        grab->Grab(crate->GetComponent<Tarnwick::Runtime::GrabObject>());
+}
 
 // The script: what a newcomer would try first. Crouch is a toggle (one press down, one up).
 // "Mouse X" held at 1 turns the orbit camera by its sensitivity (3 degrees) every physics step.
@@ -53,6 +77,30 @@ const Step STEPS[] = {
     {9.4f, "stand up (C) and stop", KeyCode::C, true},
     {9.5f, nullptr, KeyCode::C, false},
     {9.5f, nullptr, KeyCode::W, false},
+    // The character extras: feet on a step, carrying a crate, riding the lift.
+    {10.6f, "turn the camera back", KeyCode::None, false, "Mouse X", -1.0f},
+    {11.2f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {11.3f, "stand with the left foot on a step", KeyCode::None, false, nullptr, 0.0f,
+     [] {
+         PlacePlayer({2.33f, 0.2f, -2.5f});
+     }},
+    {11.8f, "look at the feet from the side", KeyCode::None, false, "Mouse X", 1.0f},
+    {12.4f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {13.6f, "turn the camera back", KeyCode::None, false, "Mouse X", -1.0f},
+    {14.2f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {14.3f, "pick up a crate", KeyCode::None, false, nullptr, 0.0f,
+     [] {
+         PlacePlayer({-2.0f, 0.0f, -4.4f});
+         GrabCrate("Extras/LooseCrate1");
+     }},
+    {15.3f, "carry it (W)", KeyCode::W, true},
+    {16.6f, "stop and drop it (E)", KeyCode::W, false},
+    {16.6f, nullptr, KeyCode::E, true},
+    {16.7f, nullptr, KeyCode::E, false},
+    {17.2f, "step onto the lift", KeyCode::None, false, nullptr, 0.0f,
+     [] {
+         PlacePlayer({20.0f, 0.3f, 23.6f});
+     }},
 };
 
 const Shot SHOTS[] = {
@@ -62,6 +110,9 @@ const Shot SHOTS[] = {
     {4.8f, "04-jump.png", "running jump"},
     {8.2f, "05-crouch.png", "crouching, camera turned to the side"},
     {10.5f, "06-end.png", "standing still again"},
+    {13.4f, "07-ik-step.png", "one foot on a step, the other on the ground"},
+    {16.3f, "08-carry.png", "carrying a crate"},
+    {19.2f, "09-lift.png", "riding the lift"},
 };
 
 void Report(const char* what) {
@@ -116,7 +167,9 @@ int RunTour(const std::string& outDir) {
     int written = 0;
     while (shot < shotCount) {
         while (step < stepCount && engine::Time::GameTime() + 1e-6 >= STEPS[step].at) {
-            if (STEPS[step].axis)
+            if (STEPS[step].action)
+                STEPS[step].action();
+            else if (STEPS[step].axis)
                 script.SetAxis(STEPS[step].axis, STEPS[step].value);
             else
                 script.SetKey(STEPS[step].key, STEPS[step].down);

@@ -91,6 +91,7 @@ void CharacterGrabSystem::Describe(engine::TypeBuilder<CharacterGrabSystem>& typ
     type.State("characterIKSystem", &G::characterIKSystem);
     type.State("characterRigidbody", &G::characterRigidbody);
     type.State("healthInterface", &G::healthInterface);
+    type.Method("Grab", [](G& g, engine::Ref<GrabObject> object) { g.Grab(object.Get()); });
     type.Method("Drop", &G::Drop);
     type.Method("IsHolding", [](G& g) { return g.GetCurrentGrabObject() != nullptr; });
 }
