@@ -84,20 +84,26 @@ const Step STEPS[] = {
      [] {
          PlacePlayer({2.33f, 0.2f, -2.5f});
      }},
-    {11.8f, "look at the feet from the side", KeyCode::None, false, "Mouse X", 1.0f},
-    {12.4f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {11.6f, "look at the feet from the front", KeyCode::None, false, "Mouse X", 1.0f},
+    {12.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
     {13.6f, "turn the camera back", KeyCode::None, false, "Mouse X", -1.0f},
-    {14.2f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
-    {14.3f, "pick up a crate", KeyCode::None, false, nullptr, 0.0f,
+    {14.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {14.9f, "walk up to a crate", KeyCode::None, false, nullptr, 0.0f,
      [] {
          PlacePlayer({-2.0f, 0.0f, -4.4f});
-         GrabCrate("Extras/LooseCrate1");
      }},
-    {15.3f, "carry it (W)", KeyCode::W, true},
-    {16.6f, "stop and drop it (E)", KeyCode::W, false},
-    {16.6f, nullptr, KeyCode::E, true},
-    {16.7f, nullptr, KeyCode::E, false},
-    {17.2f, "step onto the lift", KeyCode::None, false, nullptr, 0.0f,
+    // A step later: the hinge is built from where the bodies are in the simulation.
+    {15.1f, "pick it up", KeyCode::None, false, nullptr, 0.0f,
+     [] { GrabCrate("Extras/LooseCrate1"); }},
+    {15.6f, "carry it (W)", KeyCode::W, true},
+    {16.6f, "stop and look from the side", KeyCode::W, false},
+    {16.7f, nullptr, KeyCode::None, false, "Mouse X", 1.0f},
+    {17.3f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {18.3f, "drop it (E)", KeyCode::E, true},
+    {18.4f, nullptr, KeyCode::E, false},
+    {18.5f, "turn the camera back", KeyCode::None, false, "Mouse X", -1.0f},
+    {19.1f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {19.2f, "step onto the lift", KeyCode::None, false, nullptr, 0.0f,
      [] {
          PlacePlayer({20.0f, 0.3f, 23.6f});
      }},
@@ -111,8 +117,8 @@ const Shot SHOTS[] = {
     {8.2f, "05-crouch.png", "crouching, camera turned to the side"},
     {10.5f, "06-end.png", "standing still again"},
     {13.4f, "07-ik-step.png", "one foot on a step, the other on the ground"},
-    {16.3f, "08-carry.png", "carrying a crate"},
-    {19.2f, "09-lift.png", "riding the lift"},
+    {18.2f, "08-carry.png", "carrying a crate"},
+    {21.4f, "09-lift.png", "riding the lift"},
 };
 
 void Report(const char* what) {
