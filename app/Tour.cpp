@@ -15,6 +15,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/RigidBody.h"
+#include "game/character/CharacterGrabSystem.h"
+#include "game/character/GrabObject.h"
 
 namespace {
 
@@ -27,9 +30,7 @@ struct Step {
     bool down;
     const char* axis = nullptr;  // set: hold this axis at `value` instead of changing `key`
     float value = 0.0f;
-    bool place = false;  // set: put the player at `position` turned to `yaw` degrees instead
-    engine::Vector3 position{0.0f, 0.0f, 0.0f};
-    float yaw = 0.0f;
+    void (*action)() = nullptr;  // set: done instead of changing `key`
 };
 
 struct Shot {
@@ -39,6 +40,29 @@ struct Shot {
 };
 
 using engine::KeyCode;
+
+// The script: what a newcomer would try first. Crouch is a toggle (one press down, one up).
+// "Mouse X" held at 1 turns the orbit camera by its sensitivity (3 degrees) every physics step.
+// Puts the player at `position` (its feet) at rest, turned `yaw` degrees from +z.
+void PlacePlayer(const engine::Vector3& position, float yaw = 0.0f) {
+    engine::SceneObject* player = engine::World::Current().Find("Player");
+    if (!player)
+        return;
+    player->GetTransform().SetPositionAndRotation(position,
+                                                  engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+    if (auto* body = player->GetComponent<engine::RigidBody>())
+        body->SetVelocity(engine::Vector3::zero);
+}
+
+// The player takes hold of the crate at `path` (as a "Grab" press aimed at it would).
+void GrabCrate(const char* path) {
+    engine::World& world = engine::World::Current();
+    engine::SceneObject* player = world.Find("Player");
+    engine::SceneObject* crate = world.Find(path);
+    auto* grab = player ? player->GetComponent<Tarnwick::Runtime::CharacterGrabSystem>() : nullptr;
+    if (grab && crate)
+        grab->Grab(crate->GetComponent<Tarnwick::Runtime::GrabObject>());
+}
 
 // The script: what a newcomer would try first. Crouch is a toggle (one press down, one up).
 // "Mouse X" held at 1 turns the orbit camera by its sensitivity (3 degrees) every physics step.
@@ -59,12 +83,48 @@ const Step STEPS[] = {
     {9.5f, nullptr, KeyCode::W, false},
     // The body: off the 6 m drop ledge into the ragdoll and up again, then off the 12 m tower to
     // death and the respawn behind the fade.
-    {11.0f, "onto the drop ledge", KeyCode::None, false, nullptr, 0, true, {29.5f, 6, 7.5f}, 90},
+    {11.0f, "onto the drop ledge", KeyCode::None, false, nullptr, 0,
+     [] {
+         PlacePlayer({29.5f, 6, 7.5f}, 90);
+     }},
     {11.4f, "walk off the ledge (W)", KeyCode::W, true},
     {12.6f, nullptr, KeyCode::W, false},
-    {18.0f, "onto the tower", KeyCode::None, false, nullptr, 0, true, {23.5f, 12, 24}, 270},
+    {18.0f, "onto the tower", KeyCode::None, false, nullptr, 0,
+     [] {
+         PlacePlayer({23.5f, 12, 24}, 270);
+     }},
     {18.4f, "walk off the tower (W)", KeyCode::W, true},
     {19.6f, nullptr, KeyCode::W, false},
+    // The character extras: feet on a step, carrying a crate, riding the lift.
+    {27.6f, "turn the camera back", KeyCode::None, false, "Mouse X", -1.0f},
+    {28.2f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {28.3f, "stand with the left foot on a step", KeyCode::None, false, nullptr, 0.0f,
+     [] {
+         PlacePlayer({19.3f, 0.2f, -2.5f});
+     }},
+    {28.6f, "look at the feet from the front", KeyCode::None, false, "Mouse X", 1.0f},
+    {29.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {30.6f, "turn the camera back", KeyCode::None, false, "Mouse X", -1.0f},
+    {31.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {31.9f, "walk up to a crate", KeyCode::None, false, nullptr, 0.0f,
+     [] {
+         PlacePlayer({-2.0f, 0.0f, -4.4f});
+     }},
+    // A step later: the hinge is built from where the bodies are in the simulation.
+    {32.1f, "pick it up", KeyCode::None, false, nullptr, 0.0f,
+     [] { GrabCrate("Extras/LooseCrate1"); }},
+    {32.6f, "carry it (W)", KeyCode::W, true},
+    {33.6f, "stop and look from the side", KeyCode::W, false},
+    {33.7f, nullptr, KeyCode::None, false, "Mouse X", 1.0f},
+    {34.3f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {35.3f, "drop it (E)", KeyCode::E, true},
+    {35.4f, nullptr, KeyCode::E, false},
+    {35.5f, "turn the camera back", KeyCode::None, false, "Mouse X", -1.0f},
+    {36.1f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
+    {36.2f, "step onto the lift", KeyCode::None, false, nullptr, 0.0f,
+     [] {
+         PlacePlayer({37.0f, 0.3f, 23.6f});
+     }},
 };
 
 const Shot SHOTS[] = {
@@ -81,6 +141,9 @@ const Shot SHOTS[] = {
     {23.0f, "11-fade.png", "respawn behind the fade"},
     {24.5f, "12-respawned.png", "respawned at the start"},
     {27.0f, "13-up-again.png", "up again"},
+    {30.4f, "14-ik-step.png", "one foot on a step, the other on the ground"},
+    {35.2f, "15-carry.png", "carrying a crate"},
+    {38.4f, "16-lift.png", "riding the lift"},
 };
 
 // Pictures of other scenes, each taken from a scenario file of the repository at a given time (the
@@ -95,9 +158,9 @@ struct Chapter {
 };
 
 const Chapter CHAPTERS[] = {
-    {"playground-touch.json", "1.2", "08-touch.png",
+    {"playground-touch.json", "1.2", "18-touch.png",
      "touch controls on a phone-shaped screen: the stick under the left thumb", "1200", "540"},
-    {"showcase.json", "2.5", "09-showcase.png",
+    {"showcase.json", "2.5", "19-showcase.png",
      "the Showcase: orbit corner, windmill, cube, first-person walker and its sticks"},
 };
 
@@ -185,11 +248,9 @@ static int RunPlaygroundTour(const std::string& outDir, int& written) {
     const std::size_t stepCount = std::size(STEPS), shotCount = std::size(SHOTS);
     while (shot < shotCount) {
         while (step < stepCount && engine::Time::GameTime() + 1e-6 >= STEPS[step].at) {
-            if (STEPS[step].place) {
-                if (engine::SceneObject* player = engine::World::Current().Find("Player"))
-                    player->GetTransform().SetPositionAndRotation(
-                        STEPS[step].position, engine::Quaternion::Euler(0, STEPS[step].yaw, 0));
-            } else if (STEPS[step].axis)
+            if (STEPS[step].action)
+                STEPS[step].action();
+            else if (STEPS[step].axis)
                 script.SetAxis(STEPS[step].axis, STEPS[step].value);
             else
                 script.SetKey(STEPS[step].key, STEPS[step].down);
@@ -217,7 +278,7 @@ static int RunPlaygroundTour(const std::string& outDir, int& written) {
     script.SetKey(KeyCode::P, false);
     for (int i = 0; i < 10; ++i)
         app.RunFrame();
-    const std::string pausePath = (std::filesystem::path(outDir) / "07-pause.png").string();
+    const std::string pausePath = (std::filesystem::path(outDir) / "17-pause.png").string();
     const bool pauseShot = app.SaveScreenshot(pausePath, error);
     if (pauseShot) {
         ++written;

@@ -2,6 +2,11 @@
 // heightfield course with stairs, ours (TPController on a dynamic body) against Bullet's own
 // btKinematicCharacterController stepping 100 characters over the same geometry. Prints the ratio
 // ours / theirs at the end (the goal is at most 1).
+//
+// BM_TPControllerWithExtras runs the same characters with foot, look and hand IK (two stand-in
+// foot bones, an IK pass on the animator layer) and footsteps by physics material (silent audio
+// backend; the course's colliders share one material): its difference to BM_TPController is what
+// the extras cost. Bullet's controller has no counterpart of them.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -19,6 +24,8 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -27,6 +34,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TerrainCollider.h"
+#include "game/character/CharacterIKSystem.h"
+#include "game/character/FootstepProperties.h"
+#include "game/character/SimpleFootstepSystem.h"
 #include "game/character/StandaloneController.h"
 #include "game/character/TPController.h"
 
@@ -86,13 +96,22 @@ Measurement theirs;
 
 // Our course and 100 characters. With `controllers` off the capsules are plain bodies pushed at
 // the same velocity each frame: what the physics scene alone costs.
-void RunOurs(benchmark::State& state, bool controllers, Measurement& out) {
+void RunOurs(benchmark::State& state, bool controllers, bool extras, Measurement& out) {
     engine::World world;
     auto& input = world.AddSystem<engine::InputSystem>();
     auto& script = input.AddSource<engine::ScriptedInputSource>();
     world.AddSystem<engine::PhysicsSystem>();
     world.AddSystem<engine::AnimationSystem>();
+    if (extras)
+        world.AddSystem<engine::AudioSystem>(engine::AudioOutput::Silent);
     engine::Scene& scene = world.Scenes().ActiveScene();
+    // Every surface of the course sounds the same (one material, one surface).
+    auto ground = std::make_shared<engine::PhysicMaterial>("Ground");
+    auto surfaces = std::make_shared<Tarnwick::Runtime::FootstepProperties>();
+    std::vector<engine::AudioClipRef> clips;
+    for (int i = 0; i < 4; ++i)
+        clips.push_back(engine::AudioClip::Create("Step", std::vector<float>(2205, 0.1f), 44100));
+    surfaces->SetProperties({{ground, nullptr, clips, {clips[0]}, {clips[1]}}});
 
     engine::SceneObject& terrain = scene.CreateObject("Terrain");
     terrain.GetTransform().SetPosition({-TERRAIN_SIZE / 2, 0, -TERRAIN_SIZE / 2});
@@ -100,12 +119,16 @@ void RunOurs(benchmark::State& state, bool controllers, Measurement& out) {
     for (int z = 0; z < RESOLUTION; ++z)
         for (int x = 0; x < RESOLUTION; ++x)
             heights.push_back(HeightSample(x, z));
-    terrain.AddComponent<engine::TerrainCollider>().SetHeights(
-        RESOLUTION, RESOLUTION, heights, {TERRAIN_SIZE, TERRAIN_HEIGHT, TERRAIN_SIZE});
+    auto& terrainCollider = terrain.AddComponent<engine::TerrainCollider>();
+    terrainCollider.SetHeights(RESOLUTION, RESOLUTION, heights,
+                               {TERRAIN_SIZE, TERRAIN_HEIGHT, TERRAIN_SIZE});
+    terrainCollider.SetSharedMaterial(ground);
     for (const Stair& s : Stairs()) {
         engine::SceneObject& step = scene.CreateObject("Stair");
         step.GetTransform().SetPosition(s.center);
-        step.AddComponent<engine::BoxCollider>().SetSize(s.size);
+        auto& box = step.AddComponent<engine::BoxCollider>();
+        box.SetSize(s.size);
+        box.SetSharedMaterial(ground);
     }
     scene.CreateObject("Input").AddComponent<Tarnwick::Runtime::StandaloneController>();
 
@@ -119,6 +142,7 @@ void RunOurs(benchmark::State& state, bool controllers, Measurement& out) {
     layer.AddState("Locomotion");
     layer.AddState("Jump");
     layer.AddState("JumpMove");
+    layer.iKPass = extras;
 
     std::vector<engine::RigidBody*> bodies;
     for (int i = 0; i < CHARACTERS; ++i) {
@@ -138,6 +162,21 @@ void RunOurs(benchmark::State& state, bool controllers, Measurement& out) {
             player.AddComponent<engine::Animator>().SetController(controller);
             player.AddComponent<Tarnwick::Runtime::TPController>().SetLocomotionType(
                 Tarnwick::Runtime::LocomotionType::Free);
+        }
+        if (controllers && extras) {
+            auto& ik = player.AddComponent<Tarnwick::Runtime::CharacterIKSystem>();
+            for (float side : {-1.0f, 1.0f}) {
+                engine::SceneObject& foot = scene.CreateObject("Foot");
+                foot.GetTransform().SetParent(&player.GetTransform(), false);
+                foot.GetTransform().SetLocalPosition({0.09f * side, 0.1f, 0.0f});
+                if (side < 0)
+                    ik.SetLeftFoot(&foot.GetTransform());
+                else
+                    ik.SetRightFoot(&foot.GetTransform());
+            }
+            player.AddComponent<engine::AudioSource>().SetPlayOnCreate(false);
+            player.AddComponent<Tarnwick::Runtime::SimpleFootstepSystem>().SetFootstepProperties(
+                surfaces);
         }
         world.DeferActivation(false);
     }
@@ -174,14 +213,20 @@ void RunOurs(benchmark::State& state, bool controllers, Measurement& out) {
 }
 
 Measurement bodiesOnly;
+Measurement withExtras;
 
 void BM_TPController(benchmark::State& state) {
-    RunOurs(state, true, ours);
+    RunOurs(state, true, false, ours);
 }
 BENCHMARK(BM_TPController)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
+void BM_TPControllerWithExtras(benchmark::State& state) {
+    RunOurs(state, true, true, withExtras);
+}
+BENCHMARK(BM_TPControllerWithExtras)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
+
 void BM_BodiesWithoutController(benchmark::State& state) {
-    RunOurs(state, false, bodiesOnly);
+    RunOurs(state, false, false, bodiesOnly);
 }
 BENCHMARK(BM_BodiesWithoutController)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
@@ -296,6 +341,11 @@ int main(int argc, char** argv) {
             ours.secondsPerCharacterFrame * 1e6, theirs.secondsPerCharacterFrame * 1e6);
         std::printf("ratio (ours / theirs): %.3f\n",
                     ours.secondsPerCharacterFrame / theirs.secondsPerCharacterFrame);
+        if (withExtras.secondsPerCharacterFrame > 0)
+            std::printf(
+                "with IK and footsteps on: %.2f us (the extras: %+.2f us)\n",
+                withExtras.secondsPerCharacterFrame * 1e6,
+                (withExtras.secondsPerCharacterFrame - ours.secondsPerCharacterFrame) * 1e6);
         if (bodiesOnly.secondsPerCharacterFrame > 0)
             std::printf(
                 "of ours, the physics scene alone (bodies pushed, no controller): %.2f us\n",

@@ -2,6 +2,7 @@
 
 #include "game/body/BodyTypes.h"
 #include "game/camera/CameraTypes.h"
+#include "game/character/CharacterExtrasTypes.h"
 #include "game/character/CharacterTypes.h"
 #include "game/mobile/MobileTypes.h"
 #include "game/scene/SceneTypes.h"
@@ -14,4 +15,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterSceneTypes(registry);
     RegisterMobileTypes(registry);
     RegisterBodyTypes(registry);
+    RegisterCharacterExtrasTypes(registry);
 }

@@ -56,6 +56,24 @@ void SurfaceHit(SoundSynth& s, Samples& out, Surface surface, float start, float
             s.AddNoise(out, start, 0.02f, 5000.0f * p, 1.5f, 0.4f, 0.0005f, 0.004f);
             s.AddTone(out, start, 0.1f, 120.0f * p, 90.0f, 0.25f * weight, 0.001f, 0.03f);
             break;
+        case Surface::Sand:
+            // A soft, dull crunch: many low grains over a muffled thud.
+            for (int grain = 0; grain < 20; ++grain) {
+                s.AddNoise(out, start + s.Range(0.0f, 0.16f), 0.04f, s.Range(900.0f, 2200.0f) * p,
+                           1.2f, s.Range(0.15f, 0.35f), 0.004f, 0.015f);
+            }
+            s.AddNoise(out, start, 0.2f, 500.0f * p, 0.7f, 0.4f, 0.03f, 0.06f);
+            s.AddTone(out, start, 0.09f, 80.0f, 60.0f, 0.18f * weight, 0.004f, 0.03f);
+            break;
+        case Surface::Rock:
+            // A hard knock with gritty clicks of loose stones.
+            s.AddNoise(out, start, 0.05f, 3400.0f * p, 1.8f, 0.8f, 0.0005f, 0.008f);
+            for (int grit = 0; grit < 5; ++grit) {
+                s.AddNoise(out, start + s.Range(0.01f, 0.09f), 0.015f, s.Range(4000.0f, 7000.0f),
+                           3.0f, s.Range(0.2f, 0.45f), 0.0005f, 0.004f);
+            }
+            s.AddTone(out, start, 0.09f, 170.0f * p, 110.0f * p, 0.4f * weight, 0.001f, 0.02f);
+            break;
     }
 }
 
@@ -236,6 +254,10 @@ const char* SurfaceName(Surface surface) {
             return "Wood";
         case Surface::Metal:
             return "Metal";
+        case Surface::Sand:
+            return "Sand";
+        case Surface::Rock:
+            return "Rock";
     }
     return "Concrete";
 }

@@ -13,8 +13,9 @@ class TypeRegistry;
 namespace tarnwick::content {
 
 // Ground kinds that have their own footstep, jump and landing sounds.
-enum class Surface { Concrete, Grass, Wood, Metal };
-constexpr Surface SURFACES[] = {Surface::Concrete, Surface::Grass, Surface::Wood, Surface::Metal};
+enum class Surface { Concrete, Grass, Wood, Metal, Sand, Rock };
+constexpr Surface SURFACES[] = {Surface::Concrete, Surface::Grass, Surface::Wood,
+                                Surface::Metal,    Surface::Sand,  Surface::Rock};
 const char* SurfaceName(Surface surface);
 
 // Every sound the game uses until recordings exist, synthesised in code: the same samples on every
@@ -26,7 +27,7 @@ const char* SurfaceName(Surface surface);
 //   "Sounds/Bike/EngineStart", "Sounds/Bike/EngineIdle" (loop), "Sounds/Bike/EngineHigh" (loop),
 //   "Sounds/Bike/GearChange", "Sounds/Bike/Skid"
 //   "Sounds/UI/Click"
-// with <Surface> one of Concrete, Grass, Wood, Metal.
+// with <Surface> one of Concrete, Grass, Wood, Metal, Sand, Rock.
 class SoundBank {
 public:
     static constexpr int FOOTSTEP_VARIANTS = 4;

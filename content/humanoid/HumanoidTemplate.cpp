@@ -15,6 +15,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/body/AdaptiveRagdollSystem.h"
 #include "game/body/CharacterHealth.h"
+#include "game/character/CharacterGrabSystem.h"
+#include "game/character/CharacterIKSystem.h"
+#include "game/character/SimpleFootstepSystem.h"
 #include "game/character/TPController.h"
 
 namespace content {
@@ -87,6 +90,21 @@ engine::SceneObject& HumanoidTemplate::Build(const HumanoidOptions& options, eng
         HumanoidRagdoll::AddCharacterBody(root, options.mass);
     if (options.physics && options.characterController)
         root.AddComponent<Tarnwick::Runtime::TPController>();
+    if (options.physics && options.characterController) {
+        // Character extras: feet planted by IK (soles on the ground: the IK target is the ankle),
+        // footsteps by surface (the scene gives the surfaces), carrying layer-22 objects (the
+        // scene gives the camera).
+        auto& ik = root.AddComponent<Tarnwick::Runtime::CharacterIKSystem>();
+        ik.SetLeftFoot(animator.GetBoneTransform(engine::HumanBodyBones::LeftFoot));
+        ik.SetRightFoot(animator.GetBoneTransform(engine::HumanBodyBones::RightFoot));
+        ik.SetFootOffset(HumanoidSkeleton::ANKLE_HEIGHT);
+        auto& steps = root.AddComponent<engine::AudioSource>();
+        steps.SetPlayOnCreate(false);
+        root.AddComponent<Tarnwick::Runtime::SimpleFootstepSystem>();
+        auto& grab = root.AddComponent<Tarnwick::Runtime::CharacterGrabSystem>();
+        constexpr int GRABBABLE_LAYER = 22;  // "Grabbable Object"
+        grab.SetMask(engine::LayerMask{1u << GRABBABLE_LAYER});
+    }
     if (options.physics && options.ragdoll)
         HumanoidRagdoll::Build(animator, options.mass);
     // The body: switching into and out of the ragdoll, health with its impact bands and sounds.

@@ -1,6 +1,7 @@
 #include "content/render/PlaygroundTerrain.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "content/render/ProceduralTextures.h"
 #include "engine/core/Scene.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TerrainData.h"
+#include "engine/render/Texture.h"
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 
@@ -73,6 +75,15 @@ std::shared_ptr<engine::TerrainData> PlaygroundTerrain::Build() {
 
 void PlaygroundTerrain::Register(engine::TypeRegistry& registry) {
     std::shared_ptr<engine::TerrainData> data = Build();
+    // The layers paint with the very textures scenes name ("grass", "sand", "rock"), so that a
+    // scene's footstep surfaces recognise them (textures are matched by identity).
+    const char* layerTextures[] = {"grass", "sand", "rock"};
+    for (std::size_t i = 0; i < data->terrainLayers.size() && i < std::size(layerTextures); ++i) {
+        if (const engine::AssetValue* texture =
+                registry.FindGlobalAsset(layerTextures[i], typeid(engine::Texture)))
+            data->terrainLayers[i].diffuseTexture =
+                std::static_pointer_cast<engine::Texture>(texture->asset);
+    }
     registry.AddGlobalAsset<engine::TerrainData>("PlaygroundTerrainData", data);
     auto generator = engine::Template::FromGenerator(
         "PlaygroundTerrain", [data](engine::Scene& scene) -> engine::SceneObject& {
