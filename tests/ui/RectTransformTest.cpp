@@ -116,6 +116,20 @@ TEST_F(RectLayout, OffsetsAndLocalPositionAreAnotherWayToSayTheSame) {
     EXPECT_EQ(b.GetTransform().Position(), Vector3(690, 335, 0));
 }
 
+TEST_F(RectLayout, MovingAnElementPutsItsTransformThereAtOnce) {
+    // As a floating joystick does in its press handler: move the background, then measure it.
+    SceneObject& bg =
+        Element("Background", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {200, 200});
+    SceneObject& stick =
+        Element("Stick", &bg, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100});
+    ui->Layout({1280, 720});
+    bg.GetComponent<RectTransform>()->SetAnchoredPosition({400, 300});
+    EXPECT_EQ(bg.GetTransform().Position(), Vector3(400, 300, 0));
+    EXPECT_EQ(stick.GetTransform().Position(), Vector3(400, 300, 0));
+    bg.GetComponent<RectTransform>()->SetPivot({0, 0});
+    EXPECT_EQ(stick.GetTransform().Position(), Vector3(500, 400, 0));
+}
+
 TEST_F(RectLayout, ScreenToLocalOnAnOverlayCanvas) {
     canvasObject->GetComponent<CanvasScaler>()->SetUiScaleMode(UiScaleMode::ScaleWithScreenSize);
     SceneObject& e = Element("E", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {200, 200});
