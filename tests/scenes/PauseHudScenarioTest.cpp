@@ -1,5 +1,6 @@
 // The Playground's pause HUD driven by scenarios/playground-pause.json: fingers tap the pause
-// button and then Resume, P pauses and resumes; the runner's probes show what happened.
+// button and then Resume, P pauses and resumes, the mouse clicks pause; the runner's probes show
+// what happened.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,8 @@ TEST(PauseHudScenarioTest, TouchesPauseAndResumeAndTheCharacterWaits) {
     // P at 2.2 s pauses, at 2.7 s resumes.
     EXPECT_TRUE(At(s, 2.5)[PAUSED].get<bool>());
     EXPECT_FALSE(At(s, 3.0)[PAUSED].get<bool>());
+    // The mouse clicks the pause button at 3.05 s.
+    EXPECT_TRUE(At(s, 3.25)[PAUSED].get<bool>());
 }
 
 }  // namespace
