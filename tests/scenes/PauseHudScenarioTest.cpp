@@ -71,4 +71,17 @@ TEST(PauseHudScenarioTest, TouchesPauseAndResumeAndTheCharacterWaits) {
     EXPECT_TRUE(At(s, 3.25)[PAUSED].get<bool>());
 }
 
+TEST(PauseHudScenarioTest, RestartLoadsThePlaygroundAgainRunning) {
+    engine::ScenarioRunner::Result result;
+    std::string errors;
+    const std::vector<json> s = RunScenario("playground-pause-restart.json", result, errors);
+    ASSERT_EQ(result.exitCode, engine::ScenarioRunner::EXIT_OK) << errors;
+    ASSERT_EQ(result.errors, 0) << errors;
+    EXPECT_GT(At(s, 1.0)["Player.position"][2].get<double>(), -5.0);  // walked forward
+    // Back at the start, and the game runs: time goes on and nothing is paused.
+    EXPECT_NEAR(At(s, 1.75)["Player.position"][2].get<double>(), -6.0, 0.01);
+    EXPECT_FALSE(At(s, 1.75)["HUD:PauseMenu.paused"].get<bool>());
+    EXPECT_FALSE(At(s, 2.0)["HUD:PauseMenu.paused"].get<bool>());
+}
+
 }  // namespace
