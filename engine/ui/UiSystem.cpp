@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine::ui {
 
@@ -73,6 +74,8 @@ unsigned UiSystem::KindOf(Component& component) {
         kind |= KIND_GRAPHIC;
     if (dynamic_cast<Selectable*>(&component))
         kind |= KIND_SELECTABLE;
+    if (dynamic_cast<VerticalLayoutGroup*>(&component))
+        kind |= KIND_LAYOUT;
     kinds_.push_back({type, kind});  // once per component type (warm-up)
     return kind;
 }
@@ -83,6 +86,7 @@ void UiSystem::Gather(Transform& node, const RectTransform* parentRect,
     if (!object.ActiveSelf() || object.IsDestroyRequested())
         return;
     RectTransform* rect = nullptr;
+    const VerticalLayoutGroup* group = nullptr;
     const std::size_t firstGraphic = graphics_.size();
     for (const auto& c : object.Components()) {
         Component* component = c.get();
@@ -102,11 +106,19 @@ void UiSystem::Gather(Transform& node, const RectTransform* parentRect,
             auto* s = static_cast<Selectable*>(component);
             if (s->Enabled())
                 selectables_.push_back(s);
+        } else if (kind & KIND_LAYOUT) {
+            auto* l = static_cast<VerticalLayoutGroup*>(component);
+            if (l->Enabled())
+                group = l;
         }
     }
     if (rect) {
+        if (group)
+            group->FitOwnSize(*rect);
         rect->LayoutUnder(parentRect);
         rects_.push_back(rect);
+        if (group)
+            group->PlaceChildren(*rect);
     }
     // The canvas root's world pose was set directly; below it, each level adds its local pose.
     const Matrix4x4 toWorld =

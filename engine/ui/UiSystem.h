@@ -96,7 +96,13 @@ private:
                 const Matrix4x4& parentToWorld, const Vector3& viewForward, int& depth);
     // What a component is to the UI, by its exact type (remembered per type: a dynamic_cast per
     // component and frame would cost more than the rest of the layout).
-    enum Kind : unsigned { KIND_NONE = 0, KIND_RECT = 1, KIND_GRAPHIC = 2, KIND_SELECTABLE = 4 };
+    enum Kind : unsigned {
+        KIND_NONE = 0,
+        KIND_RECT = 1,
+        KIND_GRAPHIC = 2,
+        KIND_SELECTABLE = 4,
+        KIND_LAYOUT = 8
+    };
     unsigned KindOf(Component& component);
     struct KindEntry {
         const std::type_info* type = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine::ui {
 
@@ -21,6 +22,13 @@ void RegisterUiTypes(TypeRegistry& reg) {
     reg.AddEnum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                            {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
                                            {"WorldSpace", RenderMode::WorldSpace}});
+    reg.AddEnum<AdditionalCanvasShaderChannels>(
+        "AdditionalCanvasShaderChannels", {{"None", AdditionalCanvasShaderChannels::None},
+                                           {"TexCoord1", AdditionalCanvasShaderChannels::TexCoord1},
+                                           {"TexCoord2", AdditionalCanvasShaderChannels::TexCoord2},
+                                           {"TexCoord3", AdditionalCanvasShaderChannels::TexCoord3},
+                                           {"Normal", AdditionalCanvasShaderChannels::Normal},
+                                           {"Tangent", AdditionalCanvasShaderChannels::Tangent}});
     reg.AddEnum<UiScaleMode>("UiScaleMode",
                              {{"ConstantPixelSize", UiScaleMode::ConstantPixelSize},
                               {"ScaleWithScreenSize", UiScaleMode::ScaleWithScreenSize}});
@@ -86,6 +94,7 @@ void RegisterUiTypes(TypeRegistry& reg) {
     reg.Add<Button>("Button", "Selectable").Implements("IPointerClickHandler");
     reg.Add<EventSystem>("EventSystem");
     reg.Add<StandaloneInputModule>("StandaloneInputModule");
+    reg.Add<VerticalLayoutGroup>("VerticalLayoutGroup");
 }
 
 }  // namespace engine::ui
