@@ -91,7 +91,7 @@ const Step STEPS[] = {
     {12.6f, nullptr, KeyCode::W, false},
     {18.0f, "onto the tower", KeyCode::None, false, nullptr, 0,
      [] {
-         PlacePlayer({23.5f, 12, 24}, 270);
+         PlacePlayer({28.5f, 12, 24}, 90);
      }},
     {18.4f, "walk off the tower (W)", KeyCode::W, true},
     {19.6f, nullptr, KeyCode::W, false},
@@ -134,11 +134,11 @@ const Shot SHOTS[] = {
     {4.8f, "04-jump.png", "running jump"},
     {8.2f, "05-crouch.png", "crouching, camera turned to the side"},
     {10.5f, "06-end.png", "standing still again"},
-    {12.2f, "07-ragdoll.png", "thrown into the ragdoll by the drop"},
-    {14.6f, "08-getup.png", "getting up"},
+    {13.3f, "07-ragdoll.png", "thrown into the ragdoll by the drop"},
+    {15.4f, "08-getup.png", "getting up"},
     {17.5f, "09-standing.png", "standing again, health lower"},
-    {20.5f, "10-dead.png", "dead after the fall from the tower"},
-    {23.0f, "11-fade.png", "respawn behind the fade"},
+    {21.5f, "10-dead.png", "dead after the fall from the tower"},
+    {23.7f, "11-fade.png", "respawn behind the fade"},
     {24.5f, "12-respawned.png", "respawned at the start"},
     {27.0f, "13-up-again.png", "up again"},
     {30.4f, "14-ik-step.png", "one foot on a step, the other on the ground"},

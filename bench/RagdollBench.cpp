@@ -32,7 +32,9 @@ constexpr int ANIMATED = 50;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int CYCLE_FRAMES = 360;  // a throw every 6 s per ragdoll: fall, rest, get-up, stand
 
+// Argument: how many of the 8 are thrown (0: all 58 stand animated, for the baseline).
 void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
+    const int thrown = static_cast<int>(state.range(0));
     engine::World world;
     auto& input = world.AddSystem<engine::InputSystem>();
     input.AddSource<engine::ScriptedInputSource>();
@@ -58,7 +60,7 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
     long frame = 0;
     // Ragdoll i is thrown at frame i * CYCLE_FRAMES / RAGDOLLS of every cycle.
     auto step = [&] {
-        for (int i = 0; i < RAGDOLLS; ++i) {
+        for (int i = 0; i < thrown; ++i) {
             if ((frame + i * (CYCLE_FRAMES / RAGDOLLS)) % CYCLE_FRAMES == 0 &&
                 ragdolls[i]->GetRagdollState() == State::Animated) {
                 ragdolls[i]->IsRagdolled(true);
@@ -101,6 +103,8 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
     state.counters["get_ups"] = getUps;
 }
 BENCHMARK(BM_RagdollsAndAnimatedCharacters)
+    ->Arg(RAGDOLLS)
+    ->Arg(0)
     ->Iterations(CYCLE_FRAMES)
     ->Unit(benchmark::kMillisecond);
 

@@ -121,7 +121,7 @@ engine::SceneObject& HumanoidTemplate::Build(const HumanoidOptions& options, eng
 }
 
 std::vector<Tarnwick::Runtime::VelocityDamageProperties> HumanoidTemplate::ImpactBands() {
-    return {{10, 8.0f, 11.999f}, {35, 12.0f, 15.999f}, {100, 16.0f, 1000.0f}};
+    return {{10, 8.0f, 10.999f}, {35, 11.0f, 14.999f}, {100, 15.0f, 1000.0f}};
 }
 
 }  // namespace content

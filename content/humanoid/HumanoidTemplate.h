@@ -55,9 +55,9 @@ struct HumanoidTemplate {
     static constexpr float CAPSULE_CENTRE = 0.9f;
 
     // The impact bands of the humanoid's health, by impact speed (m/s, both ends inclusive, so
-    // neighbours leave a 1 mm/s gap): a hard landing from about 4 m costs 10, a drop that throws
-    // the body into the ragdoll (10 m/s) costs 10 to 35 by how hard it lands, and an impact of
-    // 16 m/s or more (a fall of about 13 m) kills.
+    // neighbours leave a 1 mm/s gap): 8 m/s (a hard landing from about 3 m) costs 10, 11 m/s
+    // (a drop of about 6 m, which throws the body into the ragdoll) costs 35, and 15 m/s or
+    // more (a fall of about 11 m) kills.
     static std::vector<Tarnwick::Runtime::VelocityDamageProperties> ImpactBands();
 
     // Builds the humanoid in `scene` (the active scene when null) and returns its root. Its

@@ -1204,6 +1204,11 @@ void PhysicsWorld::Step(float dt, double remainingTime) {
         if (!b->kinematic && b->body->useGravity_ && b->rigid->isActive())
             v += b->rigid->getGravity() * dt;
         b->preStepVelocity = FromBt(v);
+        if (b->sweptSteps > 0) {
+            --b->sweptSteps;
+            if (b->sweptVelocity.SqrMagnitude() > b->preStepVelocity.SqrMagnitude())
+                b->preStepVelocity = b->sweptVelocity;
+        }
         b->preStepTransform = b->rigid->getWorldTransform();
     }
     dynamics_->stepSimulation(dt, 0, dt);

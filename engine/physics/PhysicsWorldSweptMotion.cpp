@@ -3,7 +3,8 @@
 // 1.2 m per 0.02 s step). After the step, such a body's motion is swept with its own shapes (and
 // its wheels' suspension rays) against static geometry; it is stopped just short of the first
 // surface met, and the part of its velocity that goes into that surface is removed. The next
-// step's contacts then take over. Bodies that move less than that cost one length check.
+// step's contacts then take over, and report the impact at the speed the body arrived with. Bodies
+// that move less than that cost one length check.
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +20,8 @@ namespace {
 // What is left between the stopped body and the surface (m): inside the contact threshold, so
 // the next step's contacts see the surface, and outside it enough that no push-out is needed.
 constexpr float SWEEP_GAP = 0.01f;
+// Steps after a stop during which contacts report the speed the body arrived with.
+constexpr int SWEPT_IMPACT_STEPS = 5;
 
 // Static and kinematic solids the body may collide with, that it does not touch already (those
 // are the solver's), and whose surface faces the motion.
@@ -166,6 +169,8 @@ void PhysicsWorld::ClampFastMotion() {
             btTransform(rotation, b->preStepTransform.getOrigin() + motion * f));
         btVector3 v = r.getLinearVelocity();
         const float into = v.dot(normal);
+        b->sweptVelocity = FromBt(v);
+        b->sweptSteps = SWEPT_IMPACT_STEPS;
         if (into < 0.0f)
             v -= normal * into;
         r.setLinearVelocity(v);

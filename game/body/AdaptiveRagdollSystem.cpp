@@ -438,8 +438,10 @@ void AdaptiveRagdollSystem::ActivateRagdollParts(bool activate) {
 }
 
 void AdaptiveRagdollSystem::CharacterColliderEnabled(bool enabled) {
+    // Off means it no longer stops anything: a trigger. Switching the component itself off and on
+    // would make the physics world forget and rebuild the collider at every get-up.
     if (engine::Collider* collider = characterCollider.Get())
-        collider->SetEnabled(enabled);
+        collider->SetIsTrigger(!enabled);
 }
 
 void AdaptiveRagdollSystem::AutoUpdateTarget() {

@@ -76,7 +76,8 @@ public:
     void OnLateFrame() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    // Switches the character's own collider, if there is one.
+    // Switches the character's own collider, if there is one: off, it is a trigger that stops
+    // nothing (the ragdoll's bodies pass through it).
     void CharacterColliderEnabled(bool enabled);
     // The camera follows the body (cameraTarget, else the hips) unless the body is physical;
     // then the root.

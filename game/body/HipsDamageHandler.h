@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class RigidBody;
@@ -23,7 +26,15 @@ public:
     // Takes the rigid body on its own (hips) object.
     void OnCreate() override;
     virtual void Initialize(CharacterHealth* characterHealth);
+    // Remembers the body's velocity going into the step (for the impact speed).
+    void OnPhysicsStep() override;
+    // The impact (collisions with the character's own parts aside): the collision's relative
+    // velocity, or the fastest velocity the body carried
+    // into the last STEPS_REMEMBERED steps when that is faster. A fast body can be slowed before
+    // its contact is reported (held back by its joints, or stopped short of the surface so as
+    // not to pass through it); the speed it fell at is what the landing costs.
     void OnCollisionEnter(const engine::Collision& collision) override;
+    static constexpr int STEPS_REMEMBERED = 5;  // 0.1 s at the default step
 
     CharacterHealth* GetCharacterHealth() const { return characterHealth.Get(); }
     engine::RigidBody* GetHipsRigidbody() const { return hipsRigidbody.Get(); }
@@ -33,6 +44,8 @@ public:
 private:
     engine::Ref<CharacterHealth> characterHealth;
     engine::Ref<engine::RigidBody> hipsRigidbody;
+    std::array<engine::Vector3, STEPS_REMEMBERED> recentVelocities{};  // ring, m/s
+    int nextVelocity = 0;
 };
 
 }  // namespace Tarnwick::Runtime

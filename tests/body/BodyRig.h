@@ -59,7 +59,7 @@ struct Rig {
 
     // A platform of `platformHeight` m whose top spans z in [-4, 0] (the edge at z = 0), ground
     // at y = 0; the character stands on the platform at z = -1 facing +z.
-    explicit Rig(float platformHeight = 8.0f, bool withCamera = true,
+    explicit Rig(float platformHeight = 6.0f, bool withCamera = true,
                  content::HumanoidOptions options = {}) {
         engine::Scene& scene = world.Scenes().ActiveScene();
         Box(scene, "Ground", {0, -0.5f, 0}, {200, 1, 200});

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "game/camera/ShakeCamera.h"
 
 using engine::Color;
 using Tarnwick::Runtime::ScreenFade;
@@ -115,6 +116,34 @@ TEST(ScreenFadeTest, TheOverlayCoversTheWholeScreenAfterAResize) {
     rig.Frames(1);
     EXPECT_EQ(rig.fade->GetTextureSize(), engine::Vector2(720.0f, 1280.0f));
     engine::Screen::SetSize(width, height);
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving a scene and coming back must not leave the respawn without its fade or damage without
+// its camera shake: the next scene's (or a new kept) instance serves.
+TEST(ScreenFadeTest, AfterTheSceneIsLoadedAgainTheFadeAndTheShakeServe) {
+    engine::World world;
+    world.Scenes().RegisterBuilder("WithFade", [](engine::Scene& scene, std::string&) {
+        scene.CreateObject("Fade").AddComponent<ScreenFade>();
+        scene.CreateObject("Shake").AddComponent<Tarnwick::Runtime::ShakeCamera>();
+        return true;
+    });
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("WithFade"));
+    ScreenFade* first = ScreenFade::Instance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(Tarnwick::Runtime::ShakeCamera::Instance(), nullptr);
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("WithFade"));
+    ScreenFade* second = ScreenFade::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetSceneObject().Name(), "Fade");
+    second->PingPongFade();
+    EXPECT_TRUE(second->PingPongRunning());
+    Tarnwick::Runtime::ShakeCamera* shake = Tarnwick::Runtime::ShakeCamera::Instance();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(shake->GetSceneObject().Name(), "Shake");
 }
 
 }  // namespace

@@ -120,6 +120,12 @@ struct BodyState {
     // above which the step is swept against static geometry (half the thinnest collider).
     btTransform preStepTransform = btTransform::getIdentity();
     float sweepThreshold = 0.0f;
+    // Velocity a swept body arrived at the surface with, before the part going into it was
+    // removed: the contacts of the next few steps (it is stopped a little short of the surface,
+    // so the touch comes a step or two later) report the impact at this speed, not at what
+    // gravity added since.
+    Vector3 sweptVelocity;
+    int sweptSteps = 0;
     bool massDirty = true;
     bool shapeDirty = true;
     bool dirtyQueued = false;
