@@ -7,6 +7,7 @@
 #include "content/render/CourseTemplates.h"
 #include "content/render/PlaygroundTerrain.h"
 #include "content/render/ProceduralTextures.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "engine/app/EngineSetup.h"
 #include "engine/core/World.h"
 #include "engine/scenefile/SceneLoader.h"
@@ -22,6 +23,7 @@ void RegisterEverything(engine::TypeRegistry& registry) {
     PlaygroundTerrain::Register(registry);
     CourseTemplates::Register(registry);
     tarnwick::content::SoundBank::Build().RegisterAssets(registry);
+    VehicleTemplates::Register(registry);
     // The player character as scene files place it, {"template": "Humanoid"}; every humanoid
     // shares one animator controller and its clips (baking them costs milliseconds each).
     content::RegisterHumanoidTypes(registry);

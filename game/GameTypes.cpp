@@ -3,9 +3,11 @@
 #include "game/camera/CameraTypes.h"
 #include "game/character/CharacterTypes.h"
 #include "game/utility/UtilityTypes.h"
+#include "game/vehicles/VehiclesTypes.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterUtilityTypes(registry);
     RegisterCharacterTypes(registry);
     RegisterCameraTypes(registry);
+    RegisterVehiclesTypes(registry);
 }
