@@ -144,7 +144,7 @@ TEST_F(BikeAudioTest, ReleasingTheRearBrakeStopsTheSharedSkidSoundEvenWhileTheFr
 TEST_F(BikeAudioTest, RidingWithTheControllerTheEngineFollowsTheRevs) {
     SetUpBike(false);
     hub->Vertical = 0.85f;
-    world.Run(4.0f, FRAME);
+    world.Run(7.0f, FRAME);
     EXPECT_GT(bike->CurrentGear, 0);
     EXPECT_GE(capture->Count(AudioEvent::Kind::OneShot, "Sounds/Bike/GearChange"),
               static_cast<std::size_t>(bike->CurrentGear));

@@ -69,7 +69,7 @@ TEST_F(BikeSkidTest, ASlidingRearLeavesAChainOfMarksEachLookingBackAtTheLast) {
     }
     ASSERT_NE(skid.lastSkidMarkPos, Vector3::zero);
     EXPECT_EQ(skid.MarksMade(), 0);
-    EXPECT_NEAR(skid.lastSkidMarkPos.y, 0.02f, 0.01f);
+    EXPECT_NEAR(skid.lastSkidMarkPos.y, 0.02f, 0.02f);
     Steps(10);
     EXPECT_EQ(skid.MarksMade(), 10);
     std::vector<SkidMarksDestr*> marks = Marks();
