@@ -10,6 +10,7 @@
 #include "game/vehicles/MultiplePads.h"
 #include "game/vehicles/Pad.h"
 #include "game/vehicles/SkidMarksDestr.h"
+#include "game/vehicles/VehicleCamera.h"
 #include "game/vehicles/carScript.h"
 #include "game/vehicles/controlHub.h"
 #include "game/vehicles/test_pad_Editor.h"
@@ -27,4 +28,5 @@ void RegisterVehiclesTypes(engine::TypeRegistry& registry) {
     registry.Add<MultiplePads>("MultiplePads");
     registry.Add<HeliMovement_MultiplePads>("HeliMovement_MultiplePads");
     registry.Add<test_pad_Editor>("test_pad_Editor");
+    registry.Add<VehicleCamera>("VehicleCamera");
 }
