@@ -2,6 +2,7 @@
 
 #include "game/camera/CameraTypes.h"
 #include "game/character/CharacterTypes.h"
+#include "game/scene/SceneTypes.h"
 #include "game/utility/UtilityTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
 
@@ -10,4 +11,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterCharacterTypes(registry);
     RegisterCameraTypes(registry);
     RegisterVehiclesTypes(registry);
+    RegisterSceneTypes(registry);
 }
