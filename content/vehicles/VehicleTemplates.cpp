@@ -226,8 +226,8 @@ SceneObject& BuildMotorbike(engine::Scene& scene, const BikeClips& clips) {
          Quaternion::Euler(80.0f, 0.0f, 0.0f), {0.09f, 0.16f, 0.09f});
     Part(scene, root, "Headlight", sphere, l.chrome, {0.0f, 0.62f, 0.68f}, Quaternion::identity,
          {0.16f, 0.16f, 0.1f});
-    Part(scene, root, "Front Mudguard", cube, l.paint, {0.0f, 0.33f, 0.72f},
-         Quaternion::Euler(-15.0f, 0.0f, 0.0f), {0.12f, 0.02f, 0.35f});
+    Part(scene, root, "Front Mudguard", cube, l.paint, {0.0f, 0.27f, 0.68f},
+         Quaternion::Euler(-8.0f, 0.0f, 0.0f), {0.12f, 0.02f, 0.4f});
 
     // Front wheel, named as the controller looks for it. First child: the visible wheel; then the
     // sliding lower fork (its local y follows the wheel).
@@ -402,7 +402,7 @@ SceneObject& BuildLandingPad(engine::Scene& scene) {
     Part(scene, pad.GetTransform(), "Slab", Mesh::Primitive(engine::PrimitiveType::Cylinder),
          concrete, Vector3::zero, Quaternion::identity, {6.0f, 0.1f, 6.0f});
     Part(scene, pad.GetTransform(), "Ring", ring, paint, {0.0f, 0.1f, 0.0f},
-         Quaternion::Euler(0.0f, 0.0f, 90.0f), {1.0f, 0.3f, 1.0f});
+         Quaternion::Euler(0.0f, 0.0f, 90.0f), {0.3f, 1.0f, 1.0f});
     // The H.
     const auto cube = Mesh::Primitive(engine::PrimitiveType::Cube);
     Part(scene, pad.GetTransform(), "H", cube, paint, {0.5f, 0.11f, 0.0f}, Quaternion::identity,
