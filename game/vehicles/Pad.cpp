@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PointerEventData.h"
+#include "game/vehicles/UiPlacement.h"
 
 using engine::Vector3;
 
@@ -16,17 +18,20 @@ void Pad::OnStart() {
 
 void Pad::ondrag() {
     // On a touch screen the pointer is the primary touch.
-    const Vector3 pointer = engine::Input::MousePosition();
+    DragTo(engine::Input::MousePosition());
+}
+
+void Pad::DragTo(const Vector3& pointer) {
     const Vector3 offset = pointer - initialPos;
     const float d = offset.Magnitude();
     if (d <= Radi) {
         if (topPad)
-            topPad->SetPosition(pointer);
+            PlaceAtWorld(*topPad, pointer);
         X = offset.x / Radi;
         Y = offset.y / Radi;
     } else {
         if (topPad)
-            topPad->SetPosition(initialPos + offset / d * Radi);
+            PlaceAtWorld(*topPad, initialPos + offset / d * Radi);
         X = offset.x / d;
         Y = offset.y / d;
     }
@@ -34,7 +39,7 @@ void Pad::ondrag() {
 
 void Pad::onrelease() {
     if (topPad)
-        topPad->SetPosition(initialPos);
+        PlaceAtWorld(*topPad, initialPos);
     X = 0.0f;
     Y = 0.0f;
 }
@@ -46,6 +51,21 @@ void Pad::StartTimer() {
 void Pad::StopTimer() {
     stopTimer = static_cast<float>(engine::Time::GameTime());
     triggered = stopTimer - startTimer < trigTime;
+}
+
+void Pad::OnPointerDown(engine::ui::PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+    StartTimer();
+    DragTo({eventData.position.x, eventData.position.y, 0.0f});
+}
+
+void Pad::OnDrag(engine::ui::PointerEventData& eventData) {
+    DragTo({eventData.position.x, eventData.position.y, 0.0f});
+}
+
+void Pad::OnPointerUp(engine::ui::PointerEventData&) {
+    onrelease();
+    StopTimer();
 }
 
 void Pad::Describe(engine::TypeBuilder<Pad>& type) {

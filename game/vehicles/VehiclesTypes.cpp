@@ -5,6 +5,7 @@
 #include "game/vehicles/BikeController.h"
 #include "game/vehicles/BikeKeyboardControl.h"
 #include "game/vehicles/BikeSkid.h"
+#include "game/vehicles/BikeTouchControl.h"
 #include "game/vehicles/HeliMovement.h"
 #include "game/vehicles/HeliMovement_MultiplePads.h"
 #include "game/vehicles/MultiplePads.h"
@@ -19,6 +20,7 @@ void RegisterVehiclesTypes(engine::TypeRegistry& registry) {
     registry.Add<controlHub>("controlHub");
     registry.Add<BikeController>("BikeController");
     registry.Add<BikeKeyboardControl>("BikeKeyboardControl");
+    registry.Add<BikeTouchControl>("BikeTouchControl");
     registry.Add<carScript>("carScript");
     registry.Add<BikeAudio>("BikeAudio");
     registry.Add<BikeSkid>("BikeSkid");
