@@ -43,7 +43,11 @@ constexpr float HIGH_REVS_MIX = 0.45f;
 // the ground at rest; z forward).
 constexpr float WHEEL_RADIUS = 0.32f;
 constexpr float SUSPENSION_TRAVEL = 0.2f;
-constexpr float AXLE_Z = 0.7f;  // wheelbase 1.4 m
+// Wheelbase 1.5 m: at full throttle the controller moves the centre of mass back to
+// -(2 - wheelbase / 1.4) = -0.93 m, 0.18 m behind the rear axle, and the front comes up at a few
+// degrees a second against the full-throttle angular drag: a wheelie the rider holds by the
+// throttle (shorter, it loops at once; 1.65 m or longer, the front never rises).
+constexpr float AXLE_Z = 0.75f;
 constexpr float NORMAL_COM = -0.5f;
 // Swing arm: 100 degrees of arm per metre of wheel travel makes it 1 / (100 deg in rad) long.
 constexpr float SWING_ARM_LENGTH = 0.573f;
@@ -187,33 +191,34 @@ SceneObject& BuildMotorbike(engine::Scene& scene, const BikeClips& clips) {
     SceneObject& bike = scene.CreateObject("Motorbike");
     engine::Transform& root = bike.GetTransform();
     auto& body = bike.AddComponent<engine::RigidBody>();
-    body.SetMass(280.0f);
+    body.SetMass(
+        400.0f);  // bike and rider; the front-brake limit of the marker is mass / 1100 + 0.2
     body.SetMaxAngularVelocity(20.0f);
     // Bike and rider, kg m^2 about pitch, yaw and roll. The hull box alone would give a third of
     // the pitch inertia, and the stiff suspension would then set the bike bobbing.
-    body.SetInertiaTensor({80.0f, 70.0f, 30.0f});
+    body.SetInertiaTensor({115.0f, 100.0f, 43.0f});
     // The hull that meets the ground in a crash; clear of the wheels' rays (|z| < 0.45).
     auto& hull = bike.AddComponent<engine::BoxCollider>();
     hull.SetSize({0.34f, 0.5f, 0.9f});
     hull.SetCenter({0.0f, 0.18f, 0.0f});
 
     // Frame and bodywork.
-    Bar(scene, root, "Frame Spine", {0.0f, 0.62f, 0.5f}, {0.0f, 0.42f, -0.2f}, 0.06f, l.frame);
-    Bar(scene, root, "Frame Down Tube", {0.0f, 0.58f, 0.52f}, {0.0f, 0.02f, 0.2f}, 0.05f, l.frame);
-    Bar(scene, root, "Frame Cradle", {0.0f, 0.02f, 0.2f}, {0.0f, 0.04f, -0.18f}, 0.05f, l.frame);
+    Bar(scene, root, "Frame Spine", {0.0f, 0.64f, 0.68f}, {0.0f, 0.42f, -0.2f}, 0.06f, l.frame);
+    Bar(scene, root, "Frame Down Tube", {0.0f, 0.6f, 0.7f}, {0.0f, 0.02f, 0.25f}, 0.05f, l.frame);
+    Bar(scene, root, "Frame Cradle", {0.0f, 0.02f, 0.25f}, {0.0f, 0.04f, -0.18f}, 0.05f, l.frame);
     Bar(scene, root, "Frame Seat Rail L", {0.09f, 0.45f, -0.15f}, {0.09f, 0.52f, -0.62f}, 0.03f,
         l.frame);
     Bar(scene, root, "Frame Seat Rail R", {-0.09f, 0.45f, -0.15f}, {-0.09f, 0.52f, -0.62f}, 0.03f,
         l.frame);
     Bar(scene, root, "Frame Rear Strut", {0.0f, 0.08f, -0.15f}, {0.0f, 0.47f, -0.35f}, 0.04f,
         l.frame);
-    Part(scene, root, "Tank", sphere, l.paint, {0.0f, 0.64f, 0.25f},
+    Part(scene, root, "Tank", sphere, l.paint, {0.0f, 0.66f, 0.35f},
          Quaternion::Euler(-8.0f, 0.0f, 0.0f), {0.3f, 0.22f, 0.5f});
     Part(scene, root, "Seat", cube, l.leather, {0.0f, 0.57f, -0.3f},
          Quaternion::Euler(-4.0f, 0.0f, 0.0f), {0.24f, 0.07f, 0.55f});
-    Part(scene, root, "Tail", cube, l.paint, {0.0f, 0.56f, -0.66f},
+    Part(scene, root, "Tail", cube, l.paint, {0.0f, 0.56f, -0.7f},
          Quaternion::Euler(-12.0f, 0.0f, 0.0f), {0.2f, 0.08f, 0.2f});
-    Part(scene, root, "Number Plate", cube, l.chrome, {0.0f, 0.45f, -0.78f},
+    Part(scene, root, "Number Plate", cube, l.chrome, {0.0f, 0.45f, -0.82f},
          Quaternion::Euler(20.0f, 0.0f, 0.0f), {0.16f, 0.1f, 0.01f});
     SceneObject& engineBlock = Part(scene, root, "Engine", cube, l.metal, {0.0f, 0.17f, 0.05f},
                                     Quaternion::identity, {0.26f, 0.3f, 0.34f});
@@ -222,11 +227,11 @@ SceneObject& BuildMotorbike(engine::Scene& scene, const BikeClips& clips) {
              {0.0f, 0.5f + 0.12f * static_cast<float>(k), 0.15f}, Quaternion::identity,
              {1.25f, 0.05f, 0.9f});
     Bar(scene, root, "Exhaust Pipe", {0.12f, 0.1f, 0.15f}, {0.17f, 0.05f, -0.35f}, 0.05f, l.chrome);
-    Part(scene, root, "Silencer", cylinder, l.chrome, {0.19f, 0.12f, -0.55f},
+    Part(scene, root, "Silencer", cylinder, l.chrome, {0.19f, 0.14f, -0.58f},
          Quaternion::Euler(80.0f, 0.0f, 0.0f), {0.09f, 0.16f, 0.09f});
-    Part(scene, root, "Headlight", sphere, l.chrome, {0.0f, 0.62f, 0.68f}, Quaternion::identity,
+    Part(scene, root, "Headlight", sphere, l.chrome, {0.0f, 0.64f, 0.86f}, Quaternion::identity,
          {0.16f, 0.16f, 0.1f});
-    Part(scene, root, "Front Mudguard", cube, l.paint, {0.0f, 0.27f, 0.68f},
+    Part(scene, root, "Front Mudguard", cube, l.paint, {0.0f, 0.27f, 0.88f},
          Quaternion::Euler(-8.0f, 0.0f, 0.0f), {0.12f, 0.02f, 0.4f});
 
     // Front wheel, named as the controller looks for it. First child: the visible wheel; then the
@@ -262,7 +267,7 @@ SceneObject& BuildMotorbike(engine::Scene& scene, const BikeClips& clips) {
          Quaternion::Euler(30.0f, 0.0f, 0.0f), {0.05f, 0.13f, 0.05f});
 
     // Handlebar with the upper fork tubes; turned by the steering.
-    SceneObject& bar = Group(scene, root, "Handlebar", {0.0f, 0.72f, 0.56f});
+    SceneObject& bar = Group(scene, root, "Handlebar", {0.0f, 0.74f, 0.74f});
     Part(scene, bar.GetTransform(), "Bar", cube, l.chrome, {0.0f, 0.06f, -0.04f},
          Quaternion::identity, {0.62f, 0.025f, 0.025f});
     for (float x : {0.3f, -0.3f})
@@ -314,7 +319,7 @@ SceneObject& BuildMotorbike(engine::Scene& scene, const BikeClips& clips) {
     controller.crashAngle03 = 70.0f;
     controller.crashAngle04 = 290.0f;
     controller.frontBrakePower = 100.0f;  // x 30 at start
-    controller.EngineTorque = 15.0f;      // x 20 at start
+    controller.EngineTorque = 22.0f;      // x 20 at start
     controller.airRes = 0.6f;
     controller.MaxEngineRPM = 9000.0f;
     controller.EngineRedline = 8500.0f;

@@ -31,6 +31,8 @@ constexpr const char* SCENARIO_OBJECT = "gameScenario";
 constexpr const char* FRONT_WHEEL_NAME = "coll_front_wheel";
 // Spring rate change per restoration call, N/m.
 constexpr int SPRING_STEP = 500;
+// Below this speed (km/h) with the rear brake held and no throttle the bike counts as parked.
+constexpr float PARKED_SPEED = 1.0f;
 
 void SetSpringRate(WheelCollider& wheel, float rate) {
     engine::JointSpring spring = wheel.SuspensionSpring();
@@ -297,6 +299,10 @@ void BikeController::OnPhysicsStep() {
             stiffPowerGain = cap;
         SetSidewaysStiffness(rear, 1.0f - stiffPowerGain);
         SetWheelColours(false, true, false);
+        // Parked on the rear brake: the front wheel is held too. A raycast bike on one locked
+        // wheel creeps down a slope on its free front wheel, a centimetre or two in ten seconds.
+        if (bikeSpeed < PARKED_SPEED && ctrl.Vertical == 0.0f)
+            front.SetBrakeTorque(frontBrakePower * 0.5f);
     } else {
         rear.SetBrakeTorque(0.0f);
         stiffPowerGain = std::max(stiffPowerGain - 0.05f, 0.0f);

@@ -76,11 +76,11 @@ struct BikeControllerTest : VehicleFixture {
 TEST_F(BikeControllerTest, SetUpScalesTheTorquesReadsTheSpringsAndTheWheelbase) {
     Ride();
     EXPECT_FLOAT_EQ(bike->frontBrakePower, 100.0f * 30.0f);
-    EXPECT_FLOAT_EQ(bike->EngineTorque, 15.0f * 20.0f);
+    EXPECT_FLOAT_EQ(bike->EngineTorque, 22.0f * 20.0f);
     FieldValue v;
     std::string error;
     ASSERT_TRUE(VehicleRegistry().GetField(*bike, "BikeController", "baseDistance", v, error));
-    EXPECT_FLOAT_EQ(*v.As<float>(), 1.4f);
+    EXPECT_FLOAT_EQ(*v.As<float>(), 1.5f);
     ASSERT_TRUE(
         VehicleRegistry().GetField(*bike, "BikeController", "normalRearSuspSpring", v, error));
     EXPECT_EQ(*v.As<int>(), 24000);
