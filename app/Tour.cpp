@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "game/vehicles/Pad.h"
 
 namespace {
 
@@ -73,6 +74,59 @@ void Report(const char* what) {
     const engine::Vector3 p = player->GetTransform().Position();
     std::printf("  %5.2f s  %-34s player at (%6.2f, %5.2f, %6.2f)\n", engine::Time::GameTime(),
                 what, p.x, p.y, p.z);
+}
+
+// Runs frames until `seconds` more of game time have passed.
+void RunFor(engine::Application& app, float seconds) {
+    const double until = engine::Time::GameTime() + seconds;
+    while (engine::Time::GameTime() + 1e-6 < until)
+        app.RunFrame();
+}
+
+bool Shot(engine::Application& app, const std::string& outDir, const char* file,
+          const char* caption, std::string& error) {
+    const std::string path = (std::filesystem::path(outDir) / file).string();
+    if (!app.SaveScreenshot(path, error)) {
+        std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("  %5.2f s  %s\n           -> %s\n", engine::Time::GameTime(), caption,
+                path.c_str());
+    return true;
+}
+
+// The vehicle scenes: the motorbike pulling a wheelie down the track, the helicopter lifting off
+// its pad. Returns the pictures written.
+int VehicleShots(engine::Application& app, engine::ScriptedInputSource& script,
+                 const std::string& outDir, std::string& error) {
+    int written = 0;
+    engine::Time::SetTimeScale(1.0f);  // the pause panel left it at 0
+    if (app.GetWorld().Scenes().LoadSceneNow("Bike")) {
+        std::printf("tarnwick: the Bike scene: W to ride, 2 for full throttle\n");
+        RunFor(app, 0.8f);
+        script.SetKey(KeyCode::W, true);
+        RunFor(app, 3.0f);
+        script.SetKey(KeyCode::Alpha2, true);
+        RunFor(app, 0.7f);
+        written += Shot(app, outDir, "08-bike.png", "motorbike, full throttle: a wheelie", error);
+        script.SetKey(KeyCode::Alpha2, false);
+        script.SetKey(KeyCode::W, false);
+    }
+    if (app.GetWorld().Scenes().LoadSceneNow("Helicopter")) {
+        std::printf("tarnwick: the Helicopter scene: the right pad lifts, the left pad tips\n");
+        engine::SceneObject* left = app.GetWorld().Find("Pads/Left Pad");
+        engine::SceneObject* right = app.GetWorld().Find("Pads/Right Pad");
+        Pad* leftPad = left ? left->GetComponent<Pad>() : nullptr;
+        Pad* rightPad = right ? right->GetComponent<Pad>() : nullptr;
+        RunFor(app, 1.5f);
+        if (rightPad)
+            rightPad->Y = 1.0f;
+        if (leftPad)
+            leftPad->X = -0.3f;
+        RunFor(app, 3.0f);
+        written += Shot(app, outDir, "09-helicopter.png", "helicopter lifting off its pad", error);
+    }
+    return written;
 }
 
 }  // namespace
@@ -152,9 +206,10 @@ int RunTour(const std::string& outDir) {
     } else {
         std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
     }
+    written += VehicleShots(app, script, outDir, error);
     std::printf(
         "tarnwick: tour done, %d screenshots in %s (with a display, ./play opens the game "
         "window)\n",
         written, outDir.c_str());
-    return written == static_cast<int>(shotCount) + 1 ? 0 : 1;
+    return written == static_cast<int>(shotCount) + 3 ? 0 : 1;
 }

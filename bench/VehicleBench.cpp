@@ -3,7 +3,9 @@
 // hovering (HeliMovement), each world on its own; then one bike sliding on its rear brake for a
 // long run, with its skid decals made, fading and removed (their count is bounded by their 3 s
 // lifetime). Counts heap allocations per steady frame: apart from the decal copies (one
-// Instantiate per mark) there should be none.
+// Instantiate per mark, about 35 allocations each) there should be none. What still differs from
+// a real ride: the bikes ride straight on flat ground at a fixed throttle, and the sliding bike
+// is held upright and at speed by hand every step.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,10 +55,12 @@ engine::SceneObject* Spawn(const char* name, const Vector3& at) {
         ->Instantiate(at, engine::Quaternion::identity);
 }
 
+// 600 m across: a box thousands of metres wide makes Bullet's box-box contacts with the bike's
+// hull unreliable (the bike is thrown over within a few steps).
 void Ground() {
     auto& g = engine::SceneObject::Create("Ground");
     g.GetTransform().SetPosition({0, -0.5f, 0});
-    g.AddComponent<engine::BoxCollider>().SetSize({4000, 1, 4000});
+    g.AddComponent<engine::BoxCollider>().SetSize({600, 1, 600});
 }
 
 // Frames after warm-up; allocations per frame are reported as a counter.
@@ -125,10 +129,14 @@ void BM_SkidMarksSteadyState(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         world.Step(STEP);
     hub.rearBrakeOn = true;
+    // Held upright, straight and at speed: a sliding rear would otherwise swing round and crash.
     auto hold = [&] {
         Vector3 v = bike.m_body->Velocity();
+        v.x = 0.0f;
         v.z = 11.0f;
         bike.m_body->SetVelocity(v);
+        bike.m_body->SetAngularVelocity(Vector3::zero);
+        bike.m_body->SetRotation(engine::Quaternion::identity);
     };
     // Past one lifetime: decals are being removed as fast as they come.
     for (int i = 0; i < 200; ++i) {
