@@ -1,5 +1,5 @@
 // Cost of the vehicles per physics step, simulation included: 20 motorbikes riding on flat ground
-// (BikeController, BikeSkid, BikeAudio on the record-only audio backend) and 20 helicopters
+// (BikeController, BikeSkid, BikeAudio on the silent audio backend) and 20 helicopters
 // hovering (HeliMovement), each world on its own; then one bike sliding on its rear brake for a
 // long run, with its skid decals made, fading and removed (their count is bounded by their 3 s
 // lifetime). Counts heap allocations per steady frame: apart from the decal copies (one
@@ -67,7 +67,8 @@ void Ground() {
 template <class Setup>
 void RunFrames(benchmark::State& state, Setup setup, int warmup) {
     engine::World world;
-    engine::AddEngineSystems(world, engine::AudioOutput::Record);
+    // The silent backend: the record-only one keeps a log of every sound, which grows.
+    engine::AddEngineSystems(world, engine::AudioOutput::Silent);
     Ground();
     setup();
     for (int i = 0; i < warmup; ++i)
