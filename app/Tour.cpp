@@ -15,6 +15,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/vehicles/Pad.h"
+#include "game/vehicles/VehicleCamera.h"
 
 namespace {
 
@@ -107,7 +108,18 @@ int VehicleShots(engine::Application& app, engine::ScriptedInputSource& script,
         script.SetKey(KeyCode::W, true);
         RunFor(app, 3.0f);
         script.SetKey(KeyCode::Alpha2, true);
-        RunFor(app, 0.7f);
+        RunFor(app, 1.8f);
+        // Seen from the side, where the wheelie shows.
+        engine::SceneObject* camera = app.GetWorld().Find("Main Camera");
+        engine::SceneObject* bike = app.GetWorld().Find("Motorbike");
+        if (camera && bike) {
+            if (auto* chase = camera->GetComponent<VehicleCamera>())
+                chase->SetEnabled(false);
+            const engine::Transform& b = bike->GetTransform();
+            camera->GetTransform().SetPosition(b.Position() + engine::Vector3(4.5f, 0.6f, 1.5f));
+            camera->GetTransform().LookAt(b.Position() + engine::Vector3(0.0f, 0.3f, 0.0f));
+        }
+        app.RunFrame();
         written += Shot(app, outDir, "08-bike.png", "motorbike, full throttle: a wheelie", error);
         script.SetKey(KeyCode::Alpha2, false);
         script.SetKey(KeyCode::W, false);
