@@ -8,6 +8,7 @@
 #include "content/render/PlaygroundTerrain.h"
 #include "content/render/ProceduralTextures.h"
 #include "content/ui/UiSprites.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "engine/app/EngineSetup.h"
 #include "engine/core/World.h"
 #include "engine/scenefile/SceneLoader.h"
@@ -24,6 +25,7 @@ void RegisterEverything(engine::TypeRegistry& registry) {
     CourseTemplates::Register(registry);
     UiSprites::Register(registry);
     tarnwick::content::SoundBank::Build().RegisterAssets(registry);
+    VehicleTemplates::Register(registry);
     // The player character as scene files place it, {"template": "Humanoid"}; every humanoid
     // shares one animator controller and its clips (baking them costs milliseconds each).
     content::RegisterHumanoidTypes(registry);

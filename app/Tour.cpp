@@ -18,6 +18,8 @@
 #include "engine/physics/RigidBody.h"
 #include "game/character/CharacterGrabSystem.h"
 #include "game/character/GrabObject.h"
+#include "game/vehicles/Pad.h"
+#include "game/vehicles/VehicleCamera.h"
 
 namespace {
 
@@ -158,9 +160,9 @@ struct Chapter {
 };
 
 const Chapter CHAPTERS[] = {
-    {"playground-touch.json", "1.2", "18-touch.png",
+    {"playground-touch.json", "1.2", "20-touch.png",
      "touch controls on a phone-shaped screen: the stick under the left thumb", "1200", "540"},
-    {"showcase.json", "2.5", "19-showcase.png",
+    {"showcase.json", "2.5", "21-showcase.png",
      "the Showcase: orbit corner, windmill, cube, first-person walker and its sticks"},
 };
 
@@ -190,6 +192,70 @@ void Report(const char* what) {
     const engine::Vector3 p = player->GetTransform().Position();
     std::printf("  %5.2f s  %-34s player at (%6.2f, %5.2f, %6.2f)\n", engine::Time::GameTime(),
                 what, p.x, p.y, p.z);
+}
+
+// Runs frames until `seconds` more of game time have passed.
+void RunFor(engine::Application& app, float seconds) {
+    const double until = engine::Time::GameTime() + seconds;
+    while (engine::Time::GameTime() + 1e-6 < until)
+        app.RunFrame();
+}
+
+bool Shot(engine::Application& app, const std::string& outDir, const char* file,
+          const char* caption, std::string& error) {
+    const std::string path = (std::filesystem::path(outDir) / file).string();
+    if (!app.SaveScreenshot(path, error)) {
+        std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("  %5.2f s  %s\n           -> %s\n", engine::Time::GameTime(), caption,
+                path.c_str());
+    return true;
+}
+
+// The vehicle scenes: the motorbike pulling a wheelie down the track, the helicopter lifting off
+// its pad. Returns the pictures written.
+int VehicleShots(engine::Application& app, engine::ScriptedInputSource& script,
+                 const std::string& outDir, std::string& error) {
+    int written = 0;
+    engine::Time::SetTimeScale(1.0f);  // the pause panel left it at 0
+    if (app.GetWorld().Scenes().LoadSceneNow("Bike")) {
+        std::printf("tarnwick: the Bike scene: W to ride, 2 for full throttle\n");
+        RunFor(app, 0.8f);
+        script.SetKey(KeyCode::W, true);
+        RunFor(app, 3.0f);
+        script.SetKey(KeyCode::Alpha2, true);
+        RunFor(app, 1.8f);
+        // Seen from the side, where the wheelie shows.
+        engine::SceneObject* camera = app.GetWorld().Find("Main Camera");
+        engine::SceneObject* bike = app.GetWorld().Find("Motorbike");
+        if (camera && bike) {
+            if (auto* chase = camera->GetComponent<VehicleCamera>())
+                chase->SetEnabled(false);
+            const engine::Transform& b = bike->GetTransform();
+            camera->GetTransform().SetPosition(b.Position() + engine::Vector3(4.5f, 0.6f, 1.5f));
+            camera->GetTransform().LookAt(b.Position() + engine::Vector3(0.0f, 0.3f, 0.0f));
+        }
+        app.RunFrame();
+        written += Shot(app, outDir, "18-bike.png", "motorbike, full throttle: a wheelie", error);
+        script.SetKey(KeyCode::Alpha2, false);
+        script.SetKey(KeyCode::W, false);
+    }
+    if (app.GetWorld().Scenes().LoadSceneNow("Helicopter")) {
+        std::printf("tarnwick: the Helicopter scene: the right pad lifts, the left pad tips\n");
+        engine::SceneObject* left = app.GetWorld().Find("Pads/Left Pad");
+        engine::SceneObject* right = app.GetWorld().Find("Pads/Right Pad");
+        Pad* leftPad = left ? left->GetComponent<Pad>() : nullptr;
+        Pad* rightPad = right ? right->GetComponent<Pad>() : nullptr;
+        RunFor(app, 1.5f);
+        if (rightPad)
+            rightPad->Y = 1.0f;
+        if (leftPad)
+            leftPad->X = -0.3f;
+        RunFor(app, 3.0f);
+        written += Shot(app, outDir, "19-helicopter.png", "helicopter lifting off its pad", error);
+    }
+    return written;
 }
 
 }  // namespace
@@ -286,5 +352,6 @@ static int RunPlaygroundTour(const std::string& outDir, int& written) {
     } else {
         std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
     }
-    return written == static_cast<int>(shotCount) + 1 ? 0 : 1;
+    written += VehicleShots(app, script, outDir, error);
+    return written == static_cast<int>(shotCount) + 3 ? 0 : 1;
 }

@@ -7,11 +7,13 @@
 #include "game/mobile/MobileTypes.h"
 #include "game/scene/SceneTypes.h"
 #include "game/utility/UtilityTypes.h"
+#include "game/vehicles/VehiclesTypes.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterUtilityTypes(registry);
     RegisterCharacterTypes(registry);
     RegisterCameraTypes(registry);
+    RegisterVehiclesTypes(registry);
     RegisterSceneTypes(registry);
     RegisterMobileTypes(registry);
     RegisterBodyTypes(registry);

@@ -209,9 +209,14 @@ void PhysicsWorld::UpdateWheels(float dt) {
             float force =
                 w->sprungMass * g * std::max(0.0f, Vector3::Dot(up, -gravity_.Normalized())) +
                 spring.spring * (w->compression - target) + spring.damper * speed;
-            if (w->compression > travel)
-                force +=
-                    BUMP_STOP_STIFFNESS * std::max(w->sprungMass, 1.0f) * (w->compression - travel);
+            if (w->compression > travel) {
+                // The stop is rubber, not a spring: it may stop the closing travel within the step
+                // but never push back harder than that (a stiff spring, integrated over a 20 ms
+                // step, would throw a landing bike back up nearly as fast as it came down).
+                const float sprung = std::max(w->sprungMass, 1.0f);
+                const float stop = BUMP_STOP_STIFFNESS * sprung * (w->compression - travel);
+                force += std::min(stop, sprung * std::max(speed, 0.0f) / dt);
+            }
             force = std::max(force, 0.0f);
             w->lastCompression = w->compression;
             k.load = force;

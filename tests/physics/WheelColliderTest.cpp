@@ -170,3 +170,22 @@ TEST(WheelFrictionCurveTest, RisesToTheExtremumThenFallsToTheAsymptote) {
 }
 
 }  // namespace
+
+TEST_F(WheelColliderTest, AHardLandingOnTheBumpStopDoesNotThrowTheBodyBackUp) {
+    Ground();
+    // Dropped from 3 m: it lands at about 7.5 m/s, far past what the 0.3 m of travel absorbs.
+    auto& body =
+        Vehicle({0, 3.5f, 0}, Quaternion::identity, {1.8f, 0.5f, 4.0f}, 1200.0f,
+                {{-0.9f, 0, 1.4f}, {0.9f, 0, 1.4f}, {-0.9f, 0, -1.4f}, {0.9f, 0, -1.4f}}, 0.35f);
+    for (WheelCollider* w : wheels)
+        w->SetSuspensionSpring({35000.0f, 500.0f, 0.5f});  // lightly damped
+    float impact = 0.0f, rebound = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        impact = std::min(impact, body.Velocity().y);
+        if (impact < -5.0f)
+            rebound = std::max(rebound, body.Velocity().y);
+    }
+    EXPECT_LT(impact, -6.0f);
+    EXPECT_LT(rebound, 0.5f * -impact);
+}
