@@ -1,5 +1,6 @@
 #include "engine/app/EngineSetup.h"
 
+#include "engine/ads/AdsTypes.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -32,6 +33,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAnimationTypes(registry);
+    RegisterAdsTypes(registry);
 }
 
 }  // namespace engine
