@@ -128,6 +128,7 @@ private:
     int deferDepth_ = 0;
     bool inFrame_ = false;
     bool processingDestroys_ = false;
+    bool activatingBatch_ = false;  // DeferActivation is running its batch of hooks
     double physicsAccumulator_ = 0.0;
 
     struct PendingDestroy {
