@@ -19,6 +19,7 @@
 #include "engine/ui/FrameTimingMark.h"
 #include "engine/ui/GuiSystem.h"
 #include "engine/ui/Inspector.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -155,6 +156,9 @@ bool Application::Initialize(std::string& error) {
     render_->debugDrawHook = [this] { DrawPhysicsDebugLines(*world_); };
     gui_ = &world.AddSystem<GuiSystem>(p.window, p.context, &render_->Backend(), dpiScale);
     world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Close, timings_, &open);
+    // Pointer positions come in window points; the UI lays out in drawable pixels.
+    if (auto* ui = world.GetSystem<ui::UiSystem>())
+        ui->SetPointerScale(dpiScale);
 
     gui_->toolWindows.push_back([this] {
         if (showFrameTimes_)
@@ -213,6 +217,11 @@ void Application::PollEvents() {
             }
             if (k == SDLK_F3) {
                 DebugDraw::SetEnabled(!DebugDraw::Enabled());
+                continue;
+            }
+            if (k == SDLK_F4) {
+                if (auto* ui = world_->GetSystem<ui::UiSystem>())
+                    ui->showOutlines = !ui->showOutlines;
                 continue;
             }
             if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
