@@ -16,6 +16,9 @@ void DayliReward_ItemPanel::SetReward(const ItemDeyliReward& Reward, Stage newSt
     reward = Reward;
     stage = newStage;
     claimable = false;
+    if (engine::ui::Image* image = m_ImageItem.Get())
+        image->SetSprite(Reward.SpriteItem);
+    b_Button.Reset(GetSceneObject().GetComponentInChildren<engine::ui::Button>(true));
     if (engine::SceneObject* overlay = m_PanelClose.Get())
         overlay->SetActive(false);
     dayText = Numbered("Day", id);
@@ -24,6 +27,14 @@ void DayliReward_ItemPanel::SetReward(const ItemDeyliReward& Reward, Stage newSt
             rewardText =
                 Numbered(Reward.TypeReward != ItemDeyliReward::Type::MONEY ? "Scene" : "Money", id);
             claimable = true;
+            if (engine::ui::Button* button = b_Button.Get(); button && !listening) {
+                engine::Ref<DayliReward_ItemPanel> self(this);
+                button->OnClick().AddListener([self] {
+                    if (DayliReward_ItemPanel* tile = self.Get())
+                        tile->Claim();
+                });
+                listening = true;
+            }
             break;
         case Stage::Collected:
             SetInteractable(false);
@@ -69,14 +80,24 @@ void DayliReward_ItemPanel::Claim() {
 }
 
 void DayliReward_ItemPanel::SetInteractable(bool value) {
-    interactable = value;
+    if (engine::ui::Button* button = b_Button.Get())
+        button->Interactable(value);
 }
 
 void DayliReward_ItemPanel::SetDisabledColor(const engine::Color& colour) {
-    disabledColor = colour;
+    if (engine::ui::Button* button = b_Button.Get()) {
+        engine::ui::ColorBlock colors = button->Colors();
+        colors.disabledColor = colour;
+        button->SetColors(colors);
+    }
 }
 
-void DayliReward_ItemPanel::ShowTexts() {}
+void DayliReward_ItemPanel::ShowTexts() {
+    if (engine::ui::Text* text = t_Reward.Get())
+        text->SetText(rewardText);
+    if (engine::ui::Text* text = t_Day.Get())
+        text->SetText(dayText);
+}
 
 void DayliReward_ItemPanel::Describe(engine::TypeBuilder<DayliReward_ItemPanel>& type) {
     type.Setting("id", &DayliReward_ItemPanel::id);
@@ -84,6 +105,9 @@ void DayliReward_ItemPanel::Describe(engine::TypeBuilder<DayliReward_ItemPanel>&
     type.State("stage", &DayliReward_ItemPanel::stage);
     type.State("rewardText", &DayliReward_ItemPanel::rewardText);
     type.State("dayText", &DayliReward_ItemPanel::dayText);
-    type.State("interactable", &DayliReward_ItemPanel::interactable);
+    type.Setting("m_ImageItem", &DayliReward_ItemPanel::m_ImageItem);
+    type.Setting("t_Reward", &DayliReward_ItemPanel::t_Reward);
+    type.Setting("t_Day", &DayliReward_ItemPanel::t_Day);
+    type.State("b_Button", &DayliReward_ItemPanel::b_Button);
     type.Method("Claim", &DayliReward_ItemPanel::Claim);
 }

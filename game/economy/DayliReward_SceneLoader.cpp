@@ -4,7 +4,16 @@
 #include "engine/core/World.h"
 #include "game/economy/Utility.h"
 
-void DayliReward_SceneLoader::OnStart() {}
+void DayliReward_SceneLoader::OnStart() {
+    button.Reset(GetSceneObject().GetComponent<engine::ui::Button>());
+    if (engine::ui::Button* b = button.Get()) {
+        engine::Ref<DayliReward_SceneLoader> self(this);
+        b->OnClick().AddListener([self] {
+            if (DayliReward_SceneLoader* loader = self.Get())
+                loader->Press();
+        });
+    }
+}
 
 void DayliReward_SceneLoader::Press() {
     const bool unlocked = Utility::GetUnlockScene(BuildIndexScene);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/ui/Button.h"
 
 // A level button that loads the scene of `BuildIndexScene` only while a scene reward has
 // unlocked it; entering uses the unlock up.
@@ -15,4 +17,7 @@ public:
     void OnStart() override;
 
     static void Describe(engine::TypeBuilder<DayliReward_SceneLoader>& type);
+
+private:
+    engine::Ref<engine::ui::Button> button;
 };

@@ -2,12 +2,14 @@
 
 #include "engine/scenefile/TypeRegistry.h"
 #include "game/economy/ButtonNextLevel.h"
+#include "game/economy/CustomButton.h"
 #include "game/economy/DayliRewardManager.h"
 #include "game/economy/DayliReward_ItemPanel.h"
 #include "game/economy/DayliReward_Panel.h"
 #include "game/economy/DayliReward_SceneLoader.h"
 #include "game/economy/FlyingText.h"
 #include "game/economy/ItemDeyliReward.h"
+#include "game/economy/MoneyButton.h"
 #include "game/economy/MoneySystem.h"
 #include "game/economy/MoneyTrigger.h"
 #include "game/economy/MoneyUI.h"
@@ -32,6 +34,9 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
     registry.Add<MoneyUI>("MoneyUI");
     registry.Add<MoneyTrigger>("MoneyTrigger");
     registry.Add<FlyingText>("FlyingText");
+    registry.Add<MoneyButton>("MoneyButton");
+    registry.Add<MoneyButton3>("MoneyButton3", "MoneyButton");
+    registry.Add<MoneyButton1>("MoneyButton1");
 
     registry.AddEnum<ItemDeyliReward::Type>(
         "ItemDeyliReward.Type",
@@ -60,4 +65,5 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
     registry.Add<TriggerEnterTrue4>("TriggerEnterTrue4");
     registry.Add<TriggerEnterTrue5>("TriggerEnterTrue5");
     registry.Add<Teleport>("Teleport");
+    registry.Add<CustomButton>("CustomButton", "Button");
 }

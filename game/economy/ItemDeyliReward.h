@@ -1,14 +1,14 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/Texture.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/ui/Sprite.h"
 
 // One day of the daily-reward calendar, as the designer sets it in the scene.
 struct ItemDeyliReward {
     enum class Type { MONEY = 0, SCENE = 1 };
 
-    std::shared_ptr<engine::Texture> SpriteItem;  // picture on the day's tile
+    std::shared_ptr<engine::ui::Sprite> SpriteItem;  // picture on the day's tile
     Type TypeReward = Type::MONEY;
     int Reward = 1;  // money, or the build index of the scene to unlock
 

@@ -43,6 +43,9 @@ public:
     // Takes `value` when the balance covers it and answers true; otherwise changes nothing and
     // answers false. A negative amount is refused.
     bool SpendMoney(int value);
+    // Sends the balance to the store, the label and the listeners again (after something they
+    // show has changed, such as a purchase record).
+    void Refresh() { DisplayMoney(); }
     // Remembers the label and shows the balance on it.
     void SetUiManager(MoneyUI* uiManager);
 

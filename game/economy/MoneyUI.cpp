@@ -4,6 +4,8 @@
 
 void MoneyUI::SetMoney(int value) {
     shown = std::to_string(value);
+    if (engine::ui::Text* label = MoneyText.Get())
+        label->SetText(shown);
 }
 
 void MoneyUI::OnStart() {
@@ -12,5 +14,6 @@ void MoneyUI::OnStart() {
 }
 
 void MoneyUI::Describe(engine::TypeBuilder<MoneyUI>& type) {
+    type.Setting("MoneyText", &MoneyUI::MoneyText);
     type.State("shown", &MoneyUI::shown);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/ui/Text.h"
 
 // The on-screen money label. Registers with the wallet when first enabled; the wallet then
 // refreshes it on every change.
@@ -19,5 +20,6 @@ public:
     static void Describe(engine::TypeBuilder<MoneyUI>& type);
 
 private:
+    engine::Ref<engine::ui::Text> MoneyText;
     std::string shown;
 };

@@ -2,8 +2,6 @@
 
 #include "engine/core/World.h"
 
-void RewLoadSceneButton::OnStart() {}
-
 void RewLoadSceneButton::Finished() {
     engine::World::Current().Scenes().LoadScene(m_SceneBuildIndex);
 }

@@ -10,8 +10,6 @@ public:
     int GetSceneBuildIndex() const { return m_SceneBuildIndex; }
     void SetSceneBuildIndex(int index) { m_SceneBuildIndex = index; }
 
-    void OnStart() override;
-
     static void Describe(engine::TypeBuilder<RewLoadSceneButton>& type);
 
 protected:

@@ -2,8 +2,6 @@
 
 #include "game/economy/MoneySystem.h"
 
-void RewMoneyButton::OnStart() {}
-
 void RewMoneyButton::Finished() {
     if (MoneySystem* wallet = MoneySystem::Instance())
         wallet->AddMoney(MoneyAdd);

@@ -9,8 +9,6 @@ class RewMoneyButton : public RewardedButtonBase {
 public:
     int MoneyAdd = 100;
 
-    void OnStart() override;
-
     static void Describe(engine::TypeBuilder<RewMoneyButton>& type);
 
 protected:

@@ -126,6 +126,17 @@ void RewardedButtonBase::Unsubscribe() {
     waiting = false;
 }
 
+void RewardedButtonBase::OnStart() {
+    button.Reset(GetSceneObject().GetComponent<engine::ui::Button>());
+    if (engine::ui::Button* b = button.Get()) {
+        engine::Ref<RewardedButtonBase> self(this);
+        b->OnClick().AddListener([self] {
+            if (RewardedButtonBase* rewarded = self.Get())
+                rewarded->Press();
+        });
+    }
+}
+
 void RewardedButtonBase::OnDestroy() {
     Unsubscribe();
 }

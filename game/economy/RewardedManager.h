@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/ui/Button.h"
 
 // The scene's go-between for rewarded adverts: initialises the advertising service, shows the
 // rewarded placement when one is ready, and turns each finished report into one of three events.
@@ -73,11 +74,15 @@ public:
     void Press();
     bool Waiting() const { return waiting; }
 
+    // Takes the button on this object and adds the press action to it.
+    void OnStart() override;
     void OnDestroy() override;
 
 protected:
     virtual void Finished() = 0;
     void Unsubscribe();
+
+    engine::Ref<engine::ui::Button> button;
 
 private:
     engine::Ref<RewardedManager> manager;
