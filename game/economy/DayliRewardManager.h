@@ -21,6 +21,18 @@ public:
 
     // The newest opened day, 1 .. N (0: never started).
     int DayliRewardCounter() const;
+    DayliReward_Panel* GetPanel() const { return Panel.Get(); }
+    void SetPanel(DayliReward_Panel* panel) { Panel.Reset(panel); }
+    const std::shared_ptr<engine::Template>& GetItemPanelTemplate() const {
+        return ItemPanelTemplate;
+    }
+    void SetItemPanelTemplate(std::shared_ptr<engine::Template> tile) {
+        ItemPanelTemplate = std::move(tile);
+    }
+    // One reward per calendar day; the length is the calendar's N.
+    const std::vector<ItemDeyliReward>& GetRewards() const { return Rewards; }
+    void SetRewards(std::vector<ItemDeyliReward> rewards) { Rewards = std::move(rewards); }
+
     // The tiles made at start, day 1 first.
     const std::vector<engine::Ref<DayliReward_ItemPanel>>& Tiles() const { return tiles; }
 
