@@ -13,8 +13,12 @@ void Teleport::Link(Teleport& a, Teleport& b) {
 void Teleport::Reset() {
     if (!m_TargetPoint) {
         engine::Transform& self = GetTransform();
+        // Copied beside it and then put under it: copying into its own hierarchy would copy
+        // the copy.
         engine::SceneObject* copy =
-            engine::Instantiate(GetSceneObject(), self.Position(), self.Rotation(), &self);
+            engine::Instantiate(GetSceneObject(), self.Position(), self.Rotation());
+        if (copy)
+            copy->GetTransform().SetParent(&self, true);
         Teleport* other = copy ? copy->GetComponent<Teleport>() : nullptr;
         if (other) {
             Link(*this, *other);
