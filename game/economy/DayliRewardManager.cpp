@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/DayliReward_ItemPanel.h"
 #include "game/economy/Utility.h"
 
@@ -56,6 +57,10 @@ void DayliRewardManager::OnStart() {
             tile->id = id;
             tiles.emplace_back(tile);
         }
+        if (auto* rect = object ? object->GetComponent<engine::ui::RectTransform>() : nullptr) {
+            const float centre = 0.5f * static_cast<float>(Rewards.size() - 1);
+            rect->SetAnchoredPosition({(static_cast<float>(k) - centre) * tileSpacing, 0.0f});
+        }
         if (id > counter) {
             if (tile)
                 tile->SetReward(Rewards[k], DayliRewardStage::Lock);
@@ -75,6 +80,7 @@ void DayliRewardManager::Describe(engine::TypeBuilder<DayliRewardManager>& type)
     type.Setting("Panel", &DayliRewardManager::Panel);
     type.Setting("ItemPanelTemplate", &DayliRewardManager::ItemPanelTemplate);
     type.Setting("Rewards", &DayliRewardManager::Rewards);
+    type.Setting("tileSpacing", &DayliRewardManager::tileSpacing).Unit("canvas units");
     type.State("m_NameScene", &DayliRewardManager::m_NameScene);
     type.State("dayliRewardCounter", &DayliRewardManager::DayliRewardCounter);
 }

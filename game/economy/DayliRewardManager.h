@@ -33,6 +33,9 @@ public:
     const std::vector<ItemDeyliReward>& GetRewards() const { return Rewards; }
     void SetRewards(std::vector<ItemDeyliReward> rewards) { Rewards = std::move(rewards); }
 
+    // Tiles stand in a row centred in the content, this many canvas units apart.
+    float tileSpacing = 130.0f;
+
     // The tiles made at start, day 1 first.
     const std::vector<engine::Ref<DayliReward_ItemPanel>>& Tiles() const { return tiles; }
 
