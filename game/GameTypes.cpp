@@ -3,6 +3,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/character/CharacterTypes.h"
 #include "game/economy/EconomyTypes.h"
+#include "game/scene/SceneTypes.h"
 #include "game/utility/UtilityTypes.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -10,4 +11,5 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterCharacterTypes(registry);
     RegisterCameraTypes(registry);
     RegisterEconomyTypes(registry);
+    RegisterSceneTypes(registry);
 }

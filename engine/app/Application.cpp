@@ -268,6 +268,8 @@ bool Application::RunFrame(float frameDelta) {
         return false;
     world_->Step(frameDelta);
     pendingSwap_ = true;
+    if (world_->QuitRequested())
+        quit_ = true;
     return !quit_;
 }
 
