@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "engine/ads/AdvertisingService.h"
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/ui/Button.h"
+#include "game/economy/DayliRewardManager.h"
+#include "game/economy/DayliReward_ItemPanel.h"
+#include "game/economy/MoneySystem.h"
 
 namespace {
 
@@ -35,6 +40,23 @@ struct Shot {
 };
 
 using engine::KeyCode;
+
+// Clicks the UI button at `path`, as a finger would; false when there is none.
+bool Click(const char* path) {
+    engine::SceneObject* object = engine::World::Current().Find(path);
+    engine::ui::Button* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button) {
+        std::fprintf(stderr, "tarnwick tour: no button %s\n", path);
+        return false;
+    }
+    button->Press();
+    return true;
+}
+
+int Money() {
+    const MoneySystem* wallet = MoneySystem::Instance();
+    return wallet ? wallet->CurrentMoney() : 0;
+}
 
 // The script: what a newcomer would try first. Crouch is a toggle (one press down, one up).
 // "Mouse X" held at 1 turns the orbit camera by its sensitivity (3 degrees) every physics step.
@@ -152,9 +174,45 @@ int RunTour(const std::string& outDir) {
     } else {
         std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
     }
+
+    // Back to the menu from the pause panel, with the coins picked up on the way: the daily
+    // reward panel, a claim, and a rewarded advert.
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            app.RunFrame();
+    };
+    auto menuShot = [&](const char* file, const char* caption) {
+        const std::string path = (std::filesystem::path(outDir) / file).string();
+        if (!app.SaveScreenshot(path, error)) {
+            std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
+            return;
+        }
+        ++written;
+        std::printf("  %-44s %d coins\n           -> %s\n", caption, Money(), path.c_str());
+    };
+    int menuShots = 0;
+    if (Click("HUD/PausePanel/Window/Menu")) {
+        frames(40);  // the menu loads; the test advert is ready after a second
+        menuShot("08-menu.png", "the menu, today's reward waiting");
+        const DayliRewardManager* rewards = engine::FindObjectOfType<DayliRewardManager>();
+        if (rewards && !rewards->Tiles().empty() && rewards->Tiles()[0]) {
+            rewards->Tiles()[0]->GetButton()->Press();
+            frames(8);
+            menuShot("09-reward-claimed.png", "day 1 claimed");
+        }
+        Click("Canvas/RewardPanel/Frame/Close");
+        Click("Canvas/AdvertMoney");
+        frames(200);  // a little over six seconds: the skip button is up
+        menuShot("10-advert.png", "a rewarded advert playing");
+        if (engine::AdvertisingService* ads = engine::AdvertisingService::Current(false))
+            ads->Finish();
+        frames(8);
+        menuShot("11-menu-after-advert.png", "the advert watched to the end");
+        menuShots = 4;
+    }
     std::printf(
         "tarnwick: tour done, %d screenshots in %s (with a display, ./play opens the game "
         "window)\n",
         written, outDir.c_str());
-    return written == static_cast<int>(shotCount) + 1 ? 0 : 1;
+    return written == static_cast<int>(shotCount) + 1 + menuShots ? 0 : 1;
 }

@@ -53,6 +53,8 @@ void DayliRewardManager::OnStart() {
         DayliReward_ItemPanel* tile =
             object ? object->GetComponent<DayliReward_ItemPanel>() : nullptr;
         const int id = static_cast<int>(k) + 1;
+        if (object)
+            object->SetName("Day " + std::to_string(id));  // one path per tile
         if (tile) {
             tile->id = id;
             tiles.emplace_back(tile);
