@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 
@@ -103,6 +104,16 @@ void Canvas::PlaceForScreen(Vector2 screenSize) {
         t.SetPosition(position);
         t.SetRotation(rotation);
     }
+}
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = UiSystem::Current())
+        ui->AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Current())
+        ui->RemoveCanvas(*this);
 }
 
 void Canvas::Describe(TypeBuilder<Canvas>& type) {

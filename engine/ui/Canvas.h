@@ -64,6 +64,9 @@ public:
     // modes its transform. Called by the UI system before layout.
     void PlaceForScreen(Vector2 screenSize);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void Describe(TypeBuilder<Canvas>& type);
 
 private:

@@ -22,7 +22,15 @@ Canvas* Graphic::GetCanvas() const {
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* camera) const {
     const RectTransform* rect = Rect();
-    return rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera);
+    if (!rect || !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera))
+        return false;
+    Vector2 local;
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, camera, local);
+    return IsRaycastLocationValid(local);
+}
+
+bool Graphic::IsRaycastLocationValid(Vector2) const {
+    return true;
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {

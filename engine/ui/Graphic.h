@@ -36,15 +36,23 @@ public:
     Color DrawColor() const;
 
     RectTransform* Rect() const;
+    // The rectangle the UI system found with this graphic in its last layout (Rect() without the
+    // lookup); falls back to Rect() for a graphic it has not laid out.
+    const RectTransform* LayoutRect() const { return layoutRect_ ? layoutRect_ : Rect(); }
+    void SetLayoutRect(const RectTransform* rect) { layoutRect_ = rect; }
     // The canvas this graphic belongs to (the nearest among its parents), or null.
     Canvas* GetCanvas() const;
     // Position in the canvas's draw order, set by the UI system each frame (later = on top).
     int Depth() const { return depth_; }
     void SetDepth(int depth) { depth_ = depth; }
 
-    // Whether `screenPoint` hits the graphic, seen through `camera` (null for overlay). The base
-    // tests the rectangle.
-    virtual bool Raycast(Vector2 screenPoint, const Camera* camera) const;
+    // Whether `screenPoint` hits the graphic, seen through `camera` (null for overlay): inside
+    // its rectangle and IsRaycastLocationValid there.
+    bool Raycast(Vector2 screenPoint, const Camera* camera) const;
+    // For graphics that are not hit everywhere in their rectangle (round controls): whether a
+    // point of the rectangle (local space) counts. The UI system's raycast asks it after the
+    // rectangle test. The base: everywhere.
+    virtual bool IsRaycastLocationValid(Vector2 localPoint) const;
     // Adds the graphic's quads, in its local space, to `list`.
     virtual void Populate(UiDrawList& list) const = 0;
 
@@ -55,6 +63,7 @@ private:
     Color tint_ = Color::white;
     bool raycastTarget_ = true;
     int depth_ = 0;
+    const RectTransform* layoutRect_ = nullptr;  // valid for the frame of the layout
 };
 
 }  // namespace engine::ui

@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 void Image::Populate(UiDrawList& list) const {
-    const RectTransform* rect = Rect();
+    const RectTransform* rect = LayoutRect();
     if (!rect)
         return;
     const Color color = DrawColor();

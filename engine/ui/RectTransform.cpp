@@ -19,21 +19,23 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->GetSceneObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Vector2 RectTransform::ComputedSize() const {
+Vector2 RectTransform::ComputedSize(const RectTransform* parent) const {
     if (rootSize_.x >= 0.0f)
         return rootSize_;
-    const RectTransform* parent = ParentRect();
     const Vector2 parentSize = parent ? parent->size_ : Vector2();
     return {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
             parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 void RectTransform::Layout() {
-    size_ = ComputedSize();
+    LayoutUnder(ParentRect());
+}
+
+void RectTransform::LayoutUnder(const RectTransform* parent) {
+    size_ = ComputedSize(parent);
     laidOut_ = true;
     if (rootSize_.x >= 0.0f)
         return;  // the canvas places its own transform
-    const RectTransform* parent = ParentRect();
     if (!parent)
         return;  // a lone rectangle keeps its transform where it is
     // The anchor reference point in the parent's local space (its pivot at the origin).
@@ -57,7 +59,7 @@ void RectTransform::LayoutTree() {
 }
 
 Rect RectTransform::GetRect() const {
-    const Vector2 size = laidOut_ ? size_ : ComputedSize();
+    const Vector2 size = laidOut_ ? size_ : ComputedSize(ParentRect());
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

@@ -64,6 +64,9 @@ public:
     // the Transform's local x and y. Called top-down by the UI system every frame; call it on a
     // subtree after moving things around to read fresh corners at once.
     void Layout();
+    // Layout() with the parent's rectangle already known (null: none), as the UI system's
+    // top-down pass has it.
+    void LayoutUnder(const RectTransform* parent);
     // Layout of this element and all its descendants.
     void LayoutTree();
     // For the canvas root: a rectangle of exactly `size` canvas units.
@@ -82,7 +85,7 @@ private:
     Vector2 rootSize_{-1.0f, -1.0f};  // < 0: not a canvas root
     bool laidOut_ = false;
 
-    Vector2 ComputedSize() const;
+    Vector2 ComputedSize(const RectTransform* parent) const;
 };
 
 }  // namespace engine::ui

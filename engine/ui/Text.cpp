@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -86,7 +87,41 @@ Text::Text() {
     SetColor({0.196f, 0.196f, 0.196f, 1.0f});
 }
 
+std::uint32_t Text::SettingsHash() const {
+    // Every setting but the text, rectangle and colour, folded; a change of any redoes the layout.
+    std::uint32_t h = static_cast<std::uint32_t>(fontSize_);
+    auto mix = [&h](std::uint32_t v) { h = (h ^ v) * 16777619u; };
+    mix(static_cast<std::uint32_t>(fontStyle_));
+    mix(static_cast<std::uint32_t>(alignment_));
+    mix(static_cast<std::uint32_t>(horizontalOverflow_));
+    mix(static_cast<std::uint32_t>(verticalOverflow_));
+    mix(supportRichText_ ? 1u : 0u);
+    std::uint32_t spacing = 0;
+    static_assert(sizeof(spacing) == sizeof(lineSpacing_));
+    std::memcpy(&spacing, &lineSpacing_, sizeof(spacing));
+    mix(spacing);
+    mix(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(font_.get())));
+    return h;
+}
+
 void Text::Layout(float maxWidth, bool clip) const {
+    const RectTransform* rt = LayoutRect();
+    LayoutKey key;
+    key.maxWidth = maxWidth;
+    key.rect = rt ? rt->GetRect() : engine::Rect();
+    key.color = GetColor();
+    key.clip = clip;
+    const std::uint32_t settings = SettingsHash();
+    if (layoutValid_ && key == lastKey_ && settings == lastSettings_ && lastText_ == text_)
+        return;
+    DoLayout(maxWidth, clip);
+    lastKey_ = key;
+    lastSettings_ = settings;
+    lastText_ = text_;  // allocates only when the text grew
+    layoutValid_ = true;
+}
+
+void Text::DoLayout(float maxWidth, bool clip) const {
     glyphs_.clear();
     lines_.clear();
     advances_.clear();
@@ -226,7 +261,7 @@ void Text::Layout(float maxWidth, bool clip) const {
     }
 
     // 3. Placement in the rectangle.
-    const RectTransform* rt = Rect();
+    const RectTransform* rt = LayoutRect();
     const engine::Rect r = rt ? rt->GetRect() : engine::Rect();
     float total = 0.0f;
     for (const LineInfo& l : lines_)
@@ -261,7 +296,7 @@ void Text::Layout(float maxWidth, bool clip) const {
 }
 
 const std::vector<Text::PlacedGlyph>& Text::LayoutGlyphs() const {
-    const RectTransform* rt = Rect();
+    const RectTransform* rt = LayoutRect();
     const float width = horizontalOverflow_ == HorizontalWrapMode::Wrap && rt
                             ? rt->GetRect().width
                             : std::numeric_limits<float>::infinity();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Rect.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/FontStyle.h"
 #include "engine/ui/Graphic.h"
@@ -91,7 +92,22 @@ private:
     mutable std::vector<LineInfo> lines_;
     mutable std::vector<float> advances_;
 
+    // What the last layout was made from: when nothing of it changed, the glyphs are reused.
+    struct LayoutKey {
+        float maxWidth = -1.0f;
+        engine::Rect rect;
+        Color color;
+        bool clip = false;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
+    mutable LayoutKey lastKey_;
+    mutable std::string lastText_;
+    mutable std::uint32_t lastSettings_ = 0;
+    mutable bool layoutValid_ = false;
+
     void Layout(float maxWidth, bool clip) const;
+    void DoLayout(float maxWidth, bool clip) const;
+    std::uint32_t SettingsHash() const;
 };
 
 }  // namespace engine::ui

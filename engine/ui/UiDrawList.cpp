@@ -4,6 +4,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiFonts.h"
 
 namespace engine::ui {
 
@@ -23,9 +24,10 @@ void UiDrawList::SetTransform(const Matrix4x4& localToWorld, const Camera* camer
 }
 
 Vector2 UiDrawList::ToScreen(Vector2 local) const {
-    const Vector3 world = localToWorld_.MultiplyPoint({local.x, local.y, 0.0f});
-    if (!camera_)
-        return {world.x, world.y};
+    const float* m = localToWorld_.m;
+    if (!camera_)  // world space is screen space: the matrix's x and y rows, affine
+        return {m[0] * local.x + m[4] * local.y + m[12], m[1] * local.x + m[5] * local.y + m[13]};
+    const Vector3 world = localToWorld_.MultiplyPoint3x4({local.x, local.y, 0.0f});
     const Vector3 s = camera_->WorldToScreenPoint(world);
     return {s.x, s.y};
 }
@@ -65,6 +67,25 @@ void UiDrawList::AddScreenOutline(const Vector2 (&c)[4], float width, const Colo
 void UiDrawList::Emit(const Vector2 (&s)[4], Vector2 uvMin, Vector2 uvMax, const Color& color,
                       const Texture* texture) {
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    // Plain colour and text share a batch through a white texel of the font atlas: buttons with
+    // labels then cost one draw call, not two each.
+    Vector2 solid;
+    if (!batches_->empty()) {
+        RenderFrame::UiBatch& current = batches_->back();
+        const UiFonts& fonts = UiFonts::Default();
+        if (texture == nullptr && current.texture != nullptr &&
+            fonts.SolidTexel(current.texture, solid)) {
+            texture = current.texture;
+            uvMin = uvMax = solid;
+        } else if (texture != nullptr && current.texture == nullptr &&
+                   fonts.SolidTexel(texture, solid)) {
+            for (std::uint32_t i = current.first; i < current.first + current.count; ++i) {
+                (*vertices_)[i].uv[0] = solid.x;
+                (*vertices_)[i].uv[1] = solid.y;
+            }
+            current.texture = texture;
+        }
+    }
     if (batches_->empty() || batches_->back().texture != texture) {
         RenderFrame::UiBatch batch;
         batch.texture = texture;

@@ -3,11 +3,13 @@
 #include <array>
 #include <memory>
 
+#include "engine/math/Vector2.h"
 #include "engine/ui/FontStyle.h"
 
 namespace engine {
 
 class Font;
+class Texture;
 
 }  // namespace engine
 
@@ -26,9 +28,21 @@ public:
     // factor from its atlas pixels to `pixelSize`. Null when the font files are missing.
     const Font* Get(FontStyle style, float pixelSize, float& scale);
 
+    // A texture coordinate of `atlas` that samples opaque white, when `atlas` is one of these
+    // fonts' atlases: plain-colour quads drawn from it join the text's batch.
+    bool SolidTexel(const Texture* atlas, Vector2& uv) const;
+
     static constexpr std::array<float, 8> SIZES = {12, 16, 20, 24, 32, 40, 48, 64};
 
 private:
+    struct Solid {
+        const Texture* atlas = nullptr;
+        Vector2 uv;
+    };
+    std::array<Solid, SIZES.size() * 4> solids_{};
+    int solidCount_ = 0;
+    void MarkSolidTexel(Font& font);
+
     std::array<std::array<std::shared_ptr<Font>, SIZES.size()>, 4> fonts_;
     std::array<std::array<bool, SIZES.size()>, 4> tried_{};
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/PointerEventData.h"
@@ -53,6 +56,10 @@ public:
     // Outlines every UI rectangle (debug key F4).
     bool showOutlines = false;
 
+    // Canvases tell the system when they are enabled and disabled.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
     const UiStats& LastStats() const { return stats_; }
     // Graphics of the last layout in draw order (back to front).
     const std::vector<Graphic*>& DrawOrder() const { return graphics_; }
@@ -60,12 +67,24 @@ public:
 private:
     struct CanvasEntry {
         Canvas* canvas = nullptr;
+        const class GraphicRaycaster* raycaster = nullptr;
         int order = 0;  // creation order, to keep sorting stable
         int firstGraphic = 0, endGraphic = 0;
     };
+    std::vector<Canvas*> registered_;  // enabled canvases, in the order they were enabled
+    bool canvasesScanned_ = false;
     std::vector<Canvas*> scratchCanvases_;
     std::vector<CanvasEntry> canvases_;
     std::vector<Graphic*> graphics_;
+    // Per graphic, from the last layout: where it is (for drawing and hit tests).
+    struct Placement {
+        class RectTransform* rect = nullptr;
+        Matrix4x4 localToWorld;
+        Matrix4x4 worldToLocal;
+        bool reversed = false;  // its front faces away from its canvas's viewer
+    };
+    std::vector<Placement> placements_;
+    const class Transform* gatherRoot_ = nullptr;
     std::vector<Selectable*> selectables_;
     std::vector<class RectTransform*> rects_;
     float pointerScale_ = 1.0f;
@@ -73,7 +92,23 @@ private:
     Vector2 screenSize_{1280.0f, 720.0f};
     UiStats stats_;
 
-    void Gather(class Transform& node, int canvasIndex, int& depth);
+    void Gather(class Transform& node, const RectTransform* parentRect,
+                const Matrix4x4& parentToWorld, const Vector3& viewForward, int& depth);
+    // What a component is to the UI, by its exact type (remembered per type: a dynamic_cast per
+    // component and frame would cost more than the rest of the layout).
+    enum Kind : unsigned {
+        KIND_NONE = 0,
+        KIND_RECT = 1,
+        KIND_GRAPHIC = 2,
+        KIND_SELECTABLE = 4,
+        KIND_LAYOUT = 8
+    };
+    unsigned KindOf(Component& component);
+    struct KindEntry {
+        const std::type_info* type = nullptr;
+        unsigned kind = KIND_NONE;
+    };
+    std::vector<KindEntry> kinds_;
 };
 
 }  // namespace engine::ui

@@ -14,6 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine::ui {
 
@@ -86,6 +87,7 @@ void RegisterUiTypes(TypeRegistry& reg) {
     reg.Add<Button>("Button", "Selectable").Implements("IPointerClickHandler");
     reg.Add<EventSystem>("EventSystem");
     reg.Add<StandaloneInputModule>("StandaloneInputModule");
+    reg.Add<VerticalLayoutGroup>("VerticalLayoutGroup");
 }
 
 }  // namespace engine::ui

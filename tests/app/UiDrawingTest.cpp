@@ -105,7 +105,9 @@ TEST_F(UiDrawing, ButtonAndLabelShowWhereTheirRectanglesSay) {
     }
     EXPECT_GT(white, 60);
     EXPECT_EQ(whiteAway, 0);
-    EXPECT_GE(app->Renderer().Backend().LastStats().uiBatches, 2);
+    // The plain-coloured button and its label share one draw call (the font atlas's white
+    // texel).
+    EXPECT_EQ(app->Renderer().Backend().LastStats().uiBatches, 1);
 }
 
 TEST_F(UiDrawing, HiddenElementIsNotDrawn) {
