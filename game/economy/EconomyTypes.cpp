@@ -9,6 +9,7 @@
 #include "game/economy/DayliReward_SceneLoader.h"
 #include "game/economy/FlyingText.h"
 #include "game/economy/ItemDeyliReward.h"
+#include "game/economy/MenuCursor.h"
 #include "game/economy/MoneyButton.h"
 #include "game/economy/MoneySystem.h"
 #include "game/economy/MoneyTrigger.h"
@@ -66,4 +67,5 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
     registry.Add<TriggerEnterTrue5>("TriggerEnterTrue5");
     registry.Add<Teleport>("Teleport");
     registry.Add<CustomButton>("CustomButton", "Button");
+    registry.Add<MenuCursor>("MenuCursor");
 }

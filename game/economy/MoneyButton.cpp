@@ -88,10 +88,6 @@ void MoneyButton::Describe(engine::TypeBuilder<MoneyButton>& type) {
     type.Method("Buy", &MoneyButton::Buy);
 }
 
-void MoneyButton3::InitButton() {
-    MoneyButton::InitButton();
-}
-
 void MoneyButton3::ShowLabel() {
     if (!m_ButtonText)
         m_ButtonText.Reset(GetSceneObject().GetComponentInChildren<engine::ui::Text>(true));

@@ -34,7 +34,7 @@ protected:
     bool haveListner = false;  // the click action is on the button
     engine::Ref<engine::ui::Button> btn;
 
-    virtual void InitButton();
+    void InitButton();
     void OnMoneyChanged(int money);
     // Label hook of the variant with texts.
     virtual void ShowLabel() {}
@@ -49,7 +49,6 @@ public:
     static void Describe(engine::TypeBuilder<MoneyButton3>& type);
 
 protected:
-    void InitButton() override;
     void ShowLabel() override;
 
 private:
