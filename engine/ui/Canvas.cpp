@@ -127,6 +127,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Setting("pixelPerfect", &Canvas::pixelPerfect_);
     type.Setting("targetDisplay", &Canvas::targetDisplay_).Range(0, 7);
     type.Setting("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit_);
+    type.Setting("additionalShaderChannels", &Canvas::shaderChannels_);
 }
 
 }  // namespace engine::ui

@@ -23,6 +23,17 @@ enum class RenderMode {
     WorldSpace,          // a rectangle in the world, placed by its own transform
 };
 
+// Extra vertex data a canvas would hand to custom UI shaders (bit flags). The built-in drawing
+// needs none; kept so that canvases built in code state it as their makers do.
+enum class AdditionalCanvasShaderChannels {
+    None = 0,
+    TexCoord1 = 1,
+    TexCoord2 = 2,
+    TexCoord3 = 4,
+    Normal = 8,
+    Tangent = 16
+};
+
 // The root of a UI hierarchy: everything below it with a RectTransform is laid out in its
 // rectangle, drawn after the 3D scene and post-processing (canvases by sortingOrder, elements in
 // hierarchy order, later on top), and hit by pointers through its GraphicRaycaster. A canvas
@@ -50,6 +61,10 @@ public:
     void SetTargetDisplay(int display) { targetDisplay_ = display; }
     float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
     void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit_ = value; }
+    AdditionalCanvasShaderChannels AdditionalShaderChannels() const { return shaderChannels_; }
+    void SetAdditionalShaderChannels(AdditionalCanvasShaderChannels channels) {
+        shaderChannels_ = channels;
+    }
 
     // The camera pointers see this canvas through: null for overlay canvases (and camera
     // canvases without a camera).
@@ -78,6 +93,7 @@ private:
     bool pixelPerfect_ = false;
     int targetDisplay_ = 0;
     float referencePixelsPerUnit_ = 100.0f;
+    AdditionalCanvasShaderChannels shaderChannels_ = AdditionalCanvasShaderChannels::None;
 };
 
 }  // namespace engine::ui

@@ -14,6 +14,52 @@ Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
 
 }  // namespace
 
+void RectTransform::SetAnchorMin(Vector2 value) {
+    if (anchorMin_ == value)
+        return;
+    anchorMin_ = value;
+    Relayout(true);
+}
+
+void RectTransform::SetAnchorMax(Vector2 value) {
+    if (anchorMax_ == value)
+        return;
+    anchorMax_ = value;
+    Relayout(true);
+}
+
+void RectTransform::SetPivot(Vector2 value) {
+    if (pivot_ == value)
+        return;
+    pivot_ = value;
+    Relayout(true);
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    if (anchoredPosition_ == value)
+        return;
+    anchoredPosition_ = value;
+    Relayout(false);  // the children move with the transform
+}
+
+void RectTransform::SetSizeDelta(Vector2 value) {
+    if (sizeDelta_ == value)
+        return;
+    sizeDelta_ = value;
+    Relayout(true);
+}
+
+void RectTransform::Relayout(bool children) {
+    // Not before the element is part of a laid-out hierarchy (a scene file setting fields), nor
+    // on a canvas root, which its canvas places.
+    if (!laidOut_ || rootSize_.x >= 0.0f)
+        return;
+    if (children)
+        LayoutTree();
+    else
+        Layout();
+}
+
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = GetTransform().GetParent();
     return parent ? parent->GetSceneObject().GetComponent<RectTransform>() : nullptr;

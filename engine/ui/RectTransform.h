@@ -27,16 +27,19 @@ namespace engine::ui {
 // - sizeDelta: the size when both anchors coincide; otherwise what is added to the anchored span.
 class RectTransform final : public Component {
 public:
+    // Setting any of these lays the element (and, for a new size, its children) out again at
+    // once, so that its world position and corners are right straight away: a handler that moves
+    // an element and then measures it within one event sees the new place.
     Vector2 AnchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 value) { anchorMin_ = value; }
+    void SetAnchorMin(Vector2 value);
     Vector2 AnchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 value) { anchorMax_ = value; }
+    void SetAnchorMax(Vector2 value);
     Vector2 Pivot() const { return pivot_; }
-    void SetPivot(Vector2 value) { pivot_ = value; }
+    void SetPivot(Vector2 value);
     Vector2 AnchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vector2 value) { anchoredPosition_ = value; }
+    void SetAnchoredPosition(Vector2 value);
     Vector2 SizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 value) { sizeDelta_ = value; }
+    void SetSizeDelta(Vector2 value);
     // Lower-left and upper-right corners relative to the anchors (the other way to say
     // anchoredPosition and sizeDelta).
     Vector2 OffsetMin() const;
@@ -86,6 +89,7 @@ private:
     bool laidOut_ = false;
 
     Vector2 ComputedSize(const RectTransform* parent) const;
+    void Relayout(bool children);
 };
 
 }  // namespace engine::ui

@@ -22,6 +22,13 @@ void RegisterUiTypes(TypeRegistry& reg) {
     reg.AddEnum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
                                            {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
                                            {"WorldSpace", RenderMode::WorldSpace}});
+    reg.AddEnum<AdditionalCanvasShaderChannels>(
+        "AdditionalCanvasShaderChannels", {{"None", AdditionalCanvasShaderChannels::None},
+                                           {"TexCoord1", AdditionalCanvasShaderChannels::TexCoord1},
+                                           {"TexCoord2", AdditionalCanvasShaderChannels::TexCoord2},
+                                           {"TexCoord3", AdditionalCanvasShaderChannels::TexCoord3},
+                                           {"Normal", AdditionalCanvasShaderChannels::Normal},
+                                           {"Tangent", AdditionalCanvasShaderChannels::Tangent}});
     reg.AddEnum<UiScaleMode>("UiScaleMode",
                              {{"ConstantPixelSize", UiScaleMode::ConstantPixelSize},
                               {"ScaleWithScreenSize", UiScaleMode::ScaleWithScreenSize}});

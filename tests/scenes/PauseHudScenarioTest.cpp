@@ -1,5 +1,6 @@
 // The Playground's pause HUD driven by scenarios/playground-pause.json: fingers tap the pause
-// button and then Resume, P pauses and resumes; the runner's probes show what happened.
+// button and then Resume, P pauses and resumes, the mouse clicks pause; the runner's probes show
+// what happened.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,21 @@ TEST(PauseHudScenarioTest, TouchesPauseAndResumeAndTheCharacterWaits) {
     // P at 2.2 s pauses, at 2.7 s resumes.
     EXPECT_TRUE(At(s, 2.5)[PAUSED].get<bool>());
     EXPECT_FALSE(At(s, 3.0)[PAUSED].get<bool>());
+    // The mouse clicks the pause button at 3.05 s.
+    EXPECT_TRUE(At(s, 3.25)[PAUSED].get<bool>());
+}
+
+TEST(PauseHudScenarioTest, RestartLoadsThePlaygroundAgainRunning) {
+    engine::ScenarioRunner::Result result;
+    std::string errors;
+    const std::vector<json> s = RunScenario("playground-pause-restart.json", result, errors);
+    ASSERT_EQ(result.exitCode, engine::ScenarioRunner::EXIT_OK) << errors;
+    ASSERT_EQ(result.errors, 0) << errors;
+    EXPECT_GT(At(s, 1.0)["Player.position"][2].get<double>(), -5.0);  // walked forward
+    // Back at the start, and the game runs: time goes on and nothing is paused.
+    EXPECT_NEAR(At(s, 1.75)["Player.position"][2].get<double>(), -6.0, 0.01);
+    EXPECT_FALSE(At(s, 1.75)["HUD:PauseMenu.paused"].get<bool>());
+    EXPECT_FALSE(At(s, 2.0)["HUD:PauseMenu.paused"].get<bool>());
 }
 
 }  // namespace

@@ -116,6 +116,20 @@ TEST_F(RectLayout, OffsetsAndLocalPositionAreAnotherWayToSayTheSame) {
     EXPECT_EQ(b.GetTransform().Position(), Vector3(690, 335, 0));
 }
 
+TEST_F(RectLayout, MovingAnElementPutsItsTransformThereAtOnce) {
+    // As a floating joystick does in its press handler: move the background, then measure it.
+    SceneObject& bg =
+        Element("Background", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {200, 200});
+    SceneObject& stick =
+        Element("Stick", &bg, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100});
+    ui->Layout({1280, 720});
+    bg.GetComponent<RectTransform>()->SetAnchoredPosition({400, 300});
+    EXPECT_EQ(bg.GetTransform().Position(), Vector3(400, 300, 0));
+    EXPECT_EQ(stick.GetTransform().Position(), Vector3(400, 300, 0));
+    bg.GetComponent<RectTransform>()->SetPivot({0, 0});
+    EXPECT_EQ(stick.GetTransform().Position(), Vector3(500, 400, 0));
+}
+
 TEST_F(RectLayout, ScreenToLocalOnAnOverlayCanvas) {
     canvasObject->GetComponent<CanvasScaler>()->SetUiScaleMode(UiScaleMode::ScaleWithScreenSize);
     SceneObject& e = Element("E", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {200, 200});
@@ -175,6 +189,29 @@ TEST_F(RectLayout, ScreenToLocalOnACameraCanvasAndRaycastThroughItsCamera) {
     Touch(0, TouchPhase::Began, 740, 360);
     Frame();
     EXPECT_EQ(e.GetComponent<EventRecorder>()->last.pressEventCamera, &camera);
+}
+
+TEST_F(RectLayout, WorldCanvasIsHitThroughTheMainCamera) {
+    SceneObject& camObject = SceneObject::Create("Camera");
+    camObject.SetTag("MainCamera");
+    camObject.AddComponent<Camera>();
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    RectTransform* root = canvasObject->GetComponent<RectTransform>();
+    root->SetSizeDelta({400, 300});
+    // 400 x 300 units at 1 cm per unit: a 4 m x 3 m board 10 m ahead.
+    canvasObject->GetTransform().SetPosition({0, 0, 10});
+    canvasObject->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    SceneObject& e = Element("E", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0});
+    ui->Layout({1280, 720});
+    RaycastResult hit;
+    EXPECT_TRUE(ui->Raycast({640, 360}, hit));
+    EXPECT_EQ(hit.gameObject.Get(), &e);
+    EXPECT_EQ(hit.eventCamera, Camera::Main());
+    EXPECT_FALSE(ui->Raycast({5, 5}, hit));
+    // Turned away from the camera: reversed, not hit.
+    canvasObject->GetTransform().SetEulerAngles({0, 180, 0});
+    ui->Layout({1280, 720});
+    EXPECT_FALSE(ui->Raycast({640, 360}, hit));
 }
 
 }  // namespace

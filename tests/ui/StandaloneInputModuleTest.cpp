@@ -245,6 +245,16 @@ TEST_F(PointerEvents, ScaledCanvasHitsWhereItsRectangleIsOnScreen) {
     EXPECT_EQ(log, (Log{"exit@Centre#-1"}));
 }
 
+TEST_F(PointerEvents, PointerPositionsAreScaledToDrawablePixelsOnDenseDisplays) {
+    // A window of 640 x 360 points drawn into 1280 x 720 pixels: input comes in points.
+    ui->SetPointerScale(2.0f);
+    EventRecorder& r = Record(Box("A", 400, 400));
+    Click(200, 200);
+    Frame();
+    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(r.last.position, Vector2(400, 400));
+}
+
 TEST_F(PointerEvents, SteadyFramesWithFingersDownAllocateNothing) {
     for (int i = 0; i < 20; ++i) {
         SceneObject& b = Box("B", 60.0f + 60.0f * static_cast<float>(i), 300, 50);
