@@ -7,6 +7,7 @@
 
 #include "app/Commands.h"
 #include "app/GameSetup.h"
+#include "engine/ads/AdvertisingService.h"
 #include "engine/app/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -16,8 +17,12 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/Button.h"
 #include "game/character/CharacterGrabSystem.h"
 #include "game/character/GrabObject.h"
+#include "game/economy/DayliRewardManager.h"
+#include "game/economy/DayliReward_ItemPanel.h"
+#include "game/economy/MoneySystem.h"
 #include "game/vehicles/Pad.h"
 #include "game/vehicles/VehicleCamera.h"
 
@@ -42,6 +47,23 @@ struct Shot {
 };
 
 using engine::KeyCode;
+
+// Clicks the UI button at `path`, as a finger would; false when there is none.
+bool Click(const char* path) {
+    engine::SceneObject* object = engine::World::Current().Find(path);
+    engine::ui::Button* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button) {
+        std::fprintf(stderr, "tarnwick tour: no button %s\n", path);
+        return false;
+    }
+    button->Press();
+    return true;
+}
+
+int Money() {
+    const MoneySystem* wallet = MoneySystem::Instance();
+    return wallet ? wallet->CurrentMoney() : 0;
+}
 
 // The script: what a newcomer would try first. Crouch is a toggle (one press down, one up).
 // "Mouse X" held at 1 turns the orbit camera by its sensitivity (3 degrees) every physics step.
@@ -160,9 +182,9 @@ struct Chapter {
 };
 
 const Chapter CHAPTERS[] = {
-    {"playground-touch.json", "1.2", "20-touch.png",
+    {"playground-touch.json", "1.2", "24-touch.png",
      "touch controls on a phone-shaped screen: the stick under the left thumb", "1200", "540"},
-    {"showcase.json", "2.5", "21-showcase.png",
+    {"showcase.json", "2.5", "25-showcase.png",
      "the Showcase: orbit corner, windmill, cube, first-person walker and its sticks"},
 };
 
@@ -237,7 +259,7 @@ int VehicleShots(engine::Application& app, engine::ScriptedInputSource& script,
             camera->GetTransform().LookAt(b.Position() + engine::Vector3(0.0f, 0.3f, 0.0f));
         }
         app.RunFrame();
-        written += Shot(app, outDir, "18-bike.png", "motorbike, full throttle: a wheelie", error);
+        written += Shot(app, outDir, "22-bike.png", "motorbike, full throttle: a wheelie", error);
         script.SetKey(KeyCode::Alpha2, false);
         script.SetKey(KeyCode::W, false);
     }
@@ -253,7 +275,7 @@ int VehicleShots(engine::Application& app, engine::ScriptedInputSource& script,
         if (leftPad)
             leftPad->X = -0.3f;
         RunFor(app, 3.0f);
-        written += Shot(app, outDir, "19-helicopter.png", "helicopter lifting off its pad", error);
+        written += Shot(app, outDir, "23-helicopter.png", "helicopter lifting off its pad", error);
     }
     return written;
 }
@@ -352,6 +374,42 @@ static int RunPlaygroundTour(const std::string& outDir, int& written) {
     } else {
         std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
     }
+
+    // Back to the menu from the pause panel, with the coins picked up on the way: the daily
+    // reward panel, a claim, and a rewarded advert.
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            app.RunFrame();
+    };
+    auto menuShot = [&](const char* file, const char* caption) {
+        const std::string path = (std::filesystem::path(outDir) / file).string();
+        if (!app.SaveScreenshot(path, error)) {
+            std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
+            return;
+        }
+        ++written;
+        std::printf("  %-44s %d coins\n           -> %s\n", caption, Money(), path.c_str());
+    };
+    int menuShots = 0;
+    if (Click("HUD/PausePanel/Window/Menu")) {
+        frames(40);  // the menu loads; the test advert is ready after a second
+        menuShot("18-menu.png", "the menu, today's reward waiting");
+        const DayliRewardManager* rewards = engine::FindObjectOfType<DayliRewardManager>();
+        if (rewards && !rewards->Tiles().empty() && rewards->Tiles()[0]) {
+            rewards->Tiles()[0]->GetButton()->Press();
+            frames(8);
+            menuShot("19-reward-claimed.png", "day 1 claimed");
+        }
+        Click("Canvas/RewardPanel/Frame/Close");
+        Click("Canvas/AdvertMoney");
+        frames(200);  // a little over six seconds: the skip button is up
+        menuShot("20-advert.png", "a rewarded advert playing");
+        if (engine::AdvertisingService* ads = engine::AdvertisingService::Current(false))
+            ads->Finish();
+        frames(8);
+        menuShot("21-menu-after-advert.png", "the advert watched to the end");
+        menuShots = 4;
+    }
     written += VehicleShots(app, script, outDir, error);
-    return written == static_cast<int>(shotCount) + 3 ? 0 : 1;
+    return written == static_cast<int>(shotCount) + 1 + menuShots + 2 ? 0 : 1;
 }

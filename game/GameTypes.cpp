@@ -5,6 +5,7 @@
 #include "game/character/CharacterExtrasTypes.h"
 #include "game/character/CharacterTypes.h"
 #include "game/mobile/MobileTypes.h"
+#include "game/economy/EconomyTypes.h"
 #include "game/scene/SceneTypes.h"
 #include "game/utility/UtilityTypes.h"
 #include "game/vehicles/VehiclesTypes.h"
@@ -14,6 +15,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     RegisterCharacterTypes(registry);
     RegisterCameraTypes(registry);
     RegisterVehiclesTypes(registry);
+    RegisterEconomyTypes(registry);
     RegisterSceneTypes(registry);
     RegisterMobileTypes(registry);
     RegisterBodyTypes(registry);

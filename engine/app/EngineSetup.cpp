@@ -1,5 +1,6 @@
 #include "engine/app/EngineSetup.h"
 
+#include "engine/ads/AdsTypes.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -38,6 +39,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterRenderTypes(registry);
     RegisterAnimationTypes(registry);
     ui::RegisterUiTypes(registry);
+    RegisterAdsTypes(registry);
 }
 
 }  // namespace engine

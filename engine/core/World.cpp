@@ -66,9 +66,19 @@ void World::DeferActivation(bool defer) {
     // Index loop: OnCreate/OnEnable may add components (they activate at once, as depth is 0).
     std::vector<Component*> batch;
     batch.swap(deferred_);
+    // A hook of the batch may destroy objects (a duplicate single instance removing itself in
+    // OnCreate): outside a frame that would free components the batch still holds, so those
+    // destroys wait until the batch is done.
+    const bool outer = !activatingBatch_;
+    activatingBatch_ = true;
     for (Component* c : batch) {
         if (c->registered_)
             c->RefreshActivation();
+    }
+    if (outer) {
+        activatingBatch_ = false;
+        if (!inFrame_)
+            ProcessDestroys();
     }
 }
 
@@ -205,7 +215,7 @@ void World::Destroy(Object* object, float delaySeconds) {
     if (at == 0.0)
         object->MarkDestroyRequested();
     pendingDestroys_.push_back({object->Token(), at});
-    if (!inFrame_ && !processingDestroys_ && at == 0.0)
+    if (!inFrame_ && !processingDestroys_ && !activatingBatch_ && at == 0.0)
         ProcessDestroys();
 }
 

@@ -133,6 +133,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool processingDestroys_ = false;
+    bool activatingBatch_ = false;  // DeferActivation is running its batch of hooks
     double physicsAccumulator_ = 0.0;
 
     struct PendingDestroy {

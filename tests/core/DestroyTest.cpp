@@ -97,4 +97,20 @@ TEST_F(DestroyTest, RefsToInterfacesReadNullToo) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(DestroyTest, AnObjectDestroyingItselfWhileAScenesObjectsActivateGoesAfterTheBatch) {
+    // A duplicate single instance removes its own object in OnCreate while a scene loads.
+    struct SelfRemover : Component {
+        void OnCreate() override { Destroy(&GetSceneObject()); }
+    };
+    world.DeferActivation(true);
+    auto& duplicate = SceneObject::Create("Duplicate");
+    duplicate.AddComponent<SelfRemover>();
+    Ref<Watcher> sibling(&duplicate.AddComponent<Watcher>());
+    Ref<Watcher> other(&SceneObject::Create("Other").AddComponent<Watcher>());
+    world.DeferActivation(false);
+    EXPECT_FALSE(sibling);
+    EXPECT_TRUE(other);
+    EXPECT_EQ(world.Find("Duplicate"), nullptr);
+}
+
 }  // namespace
