@@ -208,6 +208,10 @@ public:
                     FieldPath path;
                     if (!ResolveField(registry_, target, path, error))
                         return Fault(e.where, error);
+                    if (!path.field->writable)
+                        return Fault(e.where, "set " + e.name + ": " + path.field->owner->name +
+                                                  "." + path.field->name +
+                                                  " is run-time state: it can be read, not set");
                 } else if (!FindMethod(target, error)) {
                     return Fault(e.where, error);
                 }
@@ -300,9 +304,8 @@ public:
             auto& parent = std::get<RecordValue>(chain[k - 1].data);
             parent.fields[path.sub[k - 1]] = chain[k];
         }
-        if (!path.field->set(self, chain.front()))
-            return Fault(e.where, "set " + e.name + ": wrong value type (expects " +
-                                      FieldKindName(path.field->type.kind) + ")");
+        if (!registry_.WriteField(*instance, self, *path.field, chain.front(), error))
+            return Fault(e.where, "set " + e.name + ": " + error);
         return true;
     }
 

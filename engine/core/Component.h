@@ -23,6 +23,8 @@ public:
     ~Component() override;
 
     SceneObject& GetSceneObject() const { return *owner_; }
+    // False for an instance not attached to an object (a type's default instance).
+    bool HasSceneObject() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
     const std::string& Name() const;
 

@@ -1,16 +1,16 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 
 // Where a touch is in its life during one frame.
-enum class TouchPhase {
-    Began,       // the finger landed this frame
-    Moved,       // it moved since the last frame
-    Stationary,  // it is down and did not move
-    Ended,       // it lifted this frame
-    Cancelled,   // the system took it away (a gesture, the window lost focus)
-};
+// Began       - the finger landed this frame
+// Moved       - it moved since the last frame
+// Stationary  - it is down and did not move
+// Ended       - it lifted this frame
+// Cancelled   - the system took it away (a gesture, the window lost focus)
+TARNWICK_ENUM(TouchPhase, int, Began, Moved, Stationary, Ended, Cancelled)
 
 const char* TouchPhaseName(TouchPhase phase);
 

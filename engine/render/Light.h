@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -7,8 +9,8 @@ namespace engine {
 
 // Directional lights shine along their transform's forward axis from infinitely far (the sun);
 // point lights shine from their position up to `range` metres.
-enum class LightType { Directional, Point };
-enum class LightShadows { None, Hard, Soft };
+TARNWICK_ENUM(LightType, int, Directional, Point)
+TARNWICK_ENUM(LightShadows, int, None, Hard, Soft)
 
 class Light : public Component {
 public:
@@ -26,6 +28,10 @@ public:
     float shadowBias = 0.05f;
     // Shadows are drawn up to this many metres from the camera.
     float shadowDistance = 60.0f;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Light>& type);
 };
 
 }  // namespace engine
