@@ -28,10 +28,12 @@ TEST(TypeRegistrationTest, EveryDescriptionIsCompleteAndStateIsReadOnly) {
         for (std::size_t i = 0; i < type->bases.size(); ++i)
             EXPECT_NE(type->baseTypes[i], nullptr) << type->name << " base " << type->bases[i];
         for (const engine::FieldInfo& field : type->fields) {
-            if (field.defaultValue)
+            if (field.defaultValue) {
                 (void)field.defaultValue();
-            if (field.hasRange)
+            }
+            if (field.hasRange) {
                 EXPECT_LE(field.minValue, field.maxValue) << type->name << "." << field.name;
+            }
         }
     }
     struct Case {
