@@ -41,21 +41,6 @@ private:
     int loads_ = 0;
 };
 
-bool IsInput(Kind kind) {
-    switch (kind) {
-        case Kind::Key:
-        case Kind::Axis:
-        case Kind::Button:
-        case Kind::Mouse:
-        case Kind::Touch:
-        case Kind::Gamepad:
-        case Kind::Gamepads:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A registered field reached from a target, down through record fields.
 struct FieldPath {
     const FieldInfo* field = nullptr;
@@ -192,7 +177,7 @@ public:
         }
         for (const ScenarioEvent& e : scenario_.events) {
             std::string error;
-            if (IsInput(e.kind)) {
+            if (ScenarioEvent::IsInput(e.kind)) {
                 if (!input_)
                     return Fault(e.where,
                                  "input events need the input system, which this run "
