@@ -340,7 +340,10 @@ void ParseEntry(const json& e, const std::string& path, std::vector<ScenarioEven
         std::string member = colon == std::string::npos ? "" : error.substr(0, colon);
         for (char& c : member)
             c = c == '/' ? '.' : c;
-        throw Fault{colon == std::string::npos ? path : Join(path, member),
+        // "key: unknown key ..." is a fault of the entry itself; "touch/phase: ..." of a member.
+        const bool ofEntry =
+            colon == std::string::npos || member == ScenarioEvent::KindName(ev.kind);
+        throw Fault{ofEntry ? path : Join(path, member),
                     colon == std::string::npos ? error : error.substr(colon + 2)};
     }
     for (const InputEvent& i : input) {
@@ -450,6 +453,28 @@ bool ScenarioFile::Load(const std::string& path, ScenarioFile& out, std::string&
 }
 
 namespace {
+// Compact JSON with a space after each separator, as the rest of the file is written.
+std::string Spaced(const std::string& compact) {
+    std::string out;
+    out.reserve(compact.size() + compact.size() / 4);
+    bool inString = false;
+    for (std::size_t i = 0; i < compact.size(); ++i) {
+        const char c = compact[i];
+        out += c;
+        if (inString) {
+            if (c == '\\' && i + 1 < compact.size())
+                out += compact[++i];
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',' || c == ':') {
+            out += ' ';
+        }
+    }
+    return out;
+}
+
 std::string DateText(const Date& d) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -479,8 +504,8 @@ std::string ScenarioFile::ToJson() const {
         out += i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
         sj::AppendDouble(out, e.t);
         if (ScenarioEvent::IsInput(e.kind)) {
-            // {"key": "W", "down": true} -> , "key": "W", "down": true}
-            out += ", " + InputRecording::EventToJson(e.input).substr(1);
+            // {"key":"W","down":true} -> , "key": "W", "down": true}
+            out += ", " + Spaced(InputRecording::EventToJson(e.input).substr(1));
             continue;
         }
         out += ", \"";

@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+// Written in the order the members are given: the kind first ({"key": "W", "down": true}).
+using ordered = nlohmann::ordered_json;
 
 // A float as the double with its shortest text, so that files read 0.7, not 0.699999988079071,
 // and read back to the same float.
@@ -26,7 +28,7 @@ double Num(float v) {
     return std::strtod(std::string(text, end).c_str(), nullptr);
 }
 
-json ToJsonObject(const InputEvent& e) {
+ordered ToJsonObject(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
         case T::Key:
@@ -55,7 +57,7 @@ json ToJsonObject(const InputEvent& e) {
         case T::NamedButton:
             return {{"button", e.name}, {"down", e.down}};
     }
-    return json::object();
+    return ordered::object();
 }
 
 bool Number(const json& obj, const char* field, float& out, std::string& error, bool required) {
@@ -259,14 +261,14 @@ bool InputRecording::EventsFromJson(std::string_view text, std::vector<InputEven
 }
 
 std::string InputRecording::ToJson() const {
-    json frames = json::array();
+    ordered frames = ordered::array();
     for (const Frame& f : frames_) {
-        json events = json::array();
+        ordered events = ordered::array();
         for (const InputEvent& e : f.events)
             events.push_back(ToJsonObject(e));
         frames.push_back({{"frame", f.index}, {"events", std::move(events)}});
     }
-    return json{{"frames", std::move(frames)}}.dump(1);
+    return ordered{{"frames", std::move(frames)}}.dump(1);
 }
 
 bool InputRecording::FromJson(std::string_view text, std::string_view origin) {

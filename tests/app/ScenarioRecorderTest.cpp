@@ -114,6 +114,7 @@ TEST(ScenarioRecorderTest, EachInputEventBecomesOneTimelineEntry) {
     // The recorded event is kept as it is, and a scenario file written from it reads back the
     // same event: one format for both.
     ScenarioFile file;
+    file.scene = "Playground";
     file.duration = 2.0;
     for (const Case& c : cases) {
         const ScenarioEvent e = ScenarioRecorder::EventOf(c.event, 1.5);
