@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/TwoBoneIK.h"
 #include "engine/core/DebugLog.h"
+#include "engine/core/HookDispatch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -683,14 +684,10 @@ void Animator::Update(float deltaTime) {
 
     SceneObject& object = GetSceneObject();
     if (object.CombinedHooks() & HOOK_AFTER_ANIMATION) {
-        const auto& components = object.Components();
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components[i].get();
-            if ((c->Hooks() & HOOK_AFTER_ANIMATION) && c->Started() && c->IsActiveAndEnabled() &&
-                !c->IsDestroyRequested())
-                c->OnAfterAnimation();
-        }
+        DispatchHook(object, HOOK_AFTER_ANIMATION, true, [](Component& c) {
+            c.OnAfterAnimation();
+            return true;
+        });
     } else if (applyRootMotion) {
         ApplyRootMotion();
     }
@@ -754,17 +751,10 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 }
 
 void Animator::RunIKPass(int layerIndex) {
-    SceneObject& object = GetSceneObject();
-    if (object.CombinedHooks() & HOOK_IK_PASS) {
-        const auto& components = object.Components();
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components[i].get();
-            if ((c->Hooks() & HOOK_IK_PASS) && c->Started() && c->IsActiveAndEnabled() &&
-                !c->IsDestroyRequested())
-                c->OnIKPass(layerIndex);
-        }
-    }
+    DispatchHook(GetSceneObject(), HOOK_IK_PASS, true, [layerIndex](Component& c) {
+        c.OnIKPass(layerIndex);
+        return true;
+    });
     SolveIK();
     // Goals hold for one pass: a goal nobody sets again falls back to the animated limb.
     for (auto& g : goals_) {
