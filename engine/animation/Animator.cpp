@@ -1,11 +1,14 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/TwoBoneIK.h"
 #include "engine/core/DebugLog.h"
+#include "engine/core/HookDispatch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -681,14 +684,10 @@ void Animator::Update(float deltaTime) {
 
     SceneObject& object = GetSceneObject();
     if (object.CombinedHooks() & HOOK_AFTER_ANIMATION) {
-        const auto& components = object.Components();
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components[i].get();
-            if ((c->Hooks() & HOOK_AFTER_ANIMATION) && c->Started() && c->IsActiveAndEnabled() &&
-                !c->IsDestroyRequested())
-                c->OnAfterAnimation();
-        }
+        DispatchHook(object, HOOK_AFTER_ANIMATION, true, [](Component& c) {
+            c.OnAfterAnimation();
+            return true;
+        });
     } else if (applyRootMotion) {
         ApplyRootMotion();
     }
@@ -752,17 +751,10 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 }
 
 void Animator::RunIKPass(int layerIndex) {
-    SceneObject& object = GetSceneObject();
-    if (object.CombinedHooks() & HOOK_IK_PASS) {
-        const auto& components = object.Components();
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components[i].get();
-            if ((c->Hooks() & HOOK_IK_PASS) && c->Started() && c->IsActiveAndEnabled() &&
-                !c->IsDestroyRequested())
-                c->OnIKPass(layerIndex);
-        }
-    }
+    DispatchHook(GetSceneObject(), HOOK_IK_PASS, true, [layerIndex](Component& c) {
+        c.OnIKPass(layerIndex);
+        return true;
+    });
     SolveIK();
     // Goals hold for one pass: a goal nobody sets again falls back to the animated limb.
     for (auto& g : goals_) {
@@ -835,6 +827,44 @@ void Animator::SolveLookAt() {
         const Quaternion part = Quaternion::Slerp(Quaternion::identity, remaining, s.share);
         bone->SetRotation(part * bone->Rotation());
     }
+}
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Setting("applyRootMotion", &Animator::applyRootMotion);
+    type.Setting("speed", &Animator::speed);
+    type.Setting(
+        "controller", [](const Animator& a) { return a.GetController(); },
+        [](Animator& a, std::shared_ptr<const AnimatorController> c) {
+            a.SetController(std::move(c));
+        });
+    // What the animator computes, for probes and the inspector.
+    type.State("currentState", [](const Animator& a) { return a.GetCurrentStateName(0); });
+    type.State("normalizedTime",
+               [](const Animator& a) { return a.GetCurrentAnimatorStateInfo(0).normalizedTime; });
+    type.State("isInTransition", [](const Animator& a) { return a.IsInTransition(0); });
+    type.State("deltaPosition", [](const Animator& a) { return a.deltaPosition(); });
+    type.State("deltaRotation", [](const Animator& a) { return a.deltaRotation(); });
+    type.Method("SetFloat",
+                [](Animator& a, std::string name, float value) { a.SetFloat(name, value); });
+    type.Method("SetInteger",
+                [](Animator& a, std::string name, int value) { a.SetInteger(name, value); });
+    type.Method("SetBool",
+                [](Animator& a, std::string name, bool value) { a.SetBool(name, value); });
+    type.Method("SetTrigger", [](Animator& a, std::string name) { a.SetTrigger(name); });
+    type.Method("ResetTrigger", [](Animator& a, std::string name) { a.ResetTrigger(name); });
+    type.Method("GetFloat", [](Animator& a, std::string name) { return a.GetFloat(name); });
+    type.Method("GetInteger", [](Animator& a, std::string name) { return a.GetInteger(name); });
+    type.Method("GetBool", [](Animator& a, std::string name) { return a.GetBool(name); });
+    type.Method("CrossFadeInFixedTime", [](Animator& a, std::string state, float seconds) {
+        a.CrossFadeInFixedTime(state, seconds);
+    });
+    type.Method("Play",
+                [](Animator& a, std::string state) { a.Play(Animator::StringToHash(state)); });
+    type.Method("IsInTransition", [](Animator& a, int layer) { return a.IsInTransition(layer); });
+    type.Method("GetBonePosition", [](Animator& a, HumanBodyBones bone) {
+        Transform* t = a.GetBoneTransform(bone);
+        return t ? t->Position() : Vector3::zero;
+    });
 }
 
 }  // namespace engine

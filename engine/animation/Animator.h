@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorStateInfo.h"
@@ -224,6 +225,10 @@ private:
     void SolveLimb(AvatarIKGoal goal);
     void SolveLookAt();
     AnimatorStateInfo InfoOf(int layer, const StatePlayback& playback) const;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Animator>& type);
 };
 
 }  // namespace engine

@@ -1,14 +1,10 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
 // The end effectors an IK pass can place: the ends of the two-bone limb chains.
-enum class AvatarIKGoal : int {
-    LeftFoot = 0,
-    RightFoot = 1,
-    LeftHand = 2,
-    RightHand = 3,
-};
+TARNWICK_ENUM(AvatarIKGoal, int, LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3)
 
 inline constexpr int AVATAR_IK_GOAL_COUNT = 4;
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/app/ScenarioJson.h"
+#include "engine/input/InputRecording.h"
 
 namespace engine {
 
@@ -16,11 +17,46 @@ using nlohmann::json;
 namespace sj = scenario_json;
 
 bool operator==(const ScenarioEvent& a, const ScenarioEvent& b) {
-    return a.t == b.t && a.kind == b.kind && a.name == b.name && a.down == b.down &&
-           a.value == b.value && a.dx == b.dx && a.dy == b.dy && a.wheel == b.wheel &&
-           a.hasPosition == b.hasPosition && a.x == b.x && a.y == b.y && a.touchId == b.touchId &&
-           a.phase == b.phase && a.buildIndex == b.buildIndex && a.valueJson == b.valueJson &&
-           a.date == b.date && a.width == b.width && a.height == b.height;
+    return a.t == b.t && a.kind == b.kind && a.input == b.input && a.name == b.name &&
+           a.buildIndex == b.buildIndex && a.valueJson == b.valueJson && a.date == b.date &&
+           a.width == b.width && a.height == b.height;
+}
+
+bool ScenarioEvent::IsInput(Kind kind) {
+    switch (kind) {
+        case Kind::Key:
+        case Kind::Axis:
+        case Kind::Button:
+        case Kind::Mouse:
+        case Kind::Touch:
+        case Kind::Gamepad:
+        case Kind::Gamepads:
+            return true;
+        default:
+            return false;
+    }
+}
+
+ScenarioEvent::Kind ScenarioEvent::KindOf(const InputEvent& event) {
+    switch (event.type) {
+        case InputEvent::Type::Key:
+            return Kind::Key;
+        case InputEvent::Type::NamedAxis:
+            return Kind::Axis;
+        case InputEvent::Type::NamedButton:
+            return Kind::Button;
+        case InputEvent::Type::MouseMotion:
+        case InputEvent::Type::MousePosition:
+        case InputEvent::Type::MouseWheel:
+            return Kind::Mouse;
+        case InputEvent::Type::Touch:
+            return Kind::Touch;
+        case InputEvent::Type::GamepadAxis:
+            return Kind::Gamepad;
+        case InputEvent::Type::GamepadConnected:
+            return Kind::Gamepads;
+    }
+    return Kind::Key;
 }
 
 const char* ScenarioEvent::KindName(Kind kind) {
@@ -61,7 +97,6 @@ constexpr Kind ALL_KINDS[] = {Kind::Key,   Kind::Axis,    Kind::Button,   Kind::
                               Kind::Call,  Kind::Date,    Kind::Load,     Kind::Screen};
 // Largest screen side a scenario may give (pixels).
 constexpr long long MAX_SCREEN_SIDE = 16384;
-constexpr const char* TOUCH_PHASES[] = {"began", "moved", "stationary", "ended", "canceled"};
 
 // Thrown inside the parser only, caught by Parse: carries the JSON path and the reason.
 struct Fault {
@@ -217,53 +252,33 @@ ScenarioEvent ParseEvent(const json& e, const std::string& path) {
         case Kind::Button:
             CheckMembers(e, path, {"t", ScenarioEvent::KindName(ev.kind), "down", "comment"});
             ev.name = Text(body, kindPath);
-            ev.down = Boolean(e, path, "down");
+            Boolean(e, path, "down");
             break;
         case Kind::Axis:
         case Kind::Gamepad:
             CheckMembers(e, path, {"t", ScenarioEvent::KindName(ev.kind), "value", "comment"});
             ev.name = Text(body, kindPath);
-            ev.value = FloatNumber(e, path, "value", 0.0f, true);
+            FloatNumber(e, path, "value", 0.0f, true);
             break;
         case Kind::Gamepads:
             CheckMembers(e, path, {"t", "gamepads", "comment"});
-            ev.value = static_cast<float>(Integer(e, path, "gamepads", 0, 0, 16));
+            Integer(e, path, "gamepads", 0, 0, 16);
             break;
         case Kind::Mouse:
             CheckMembers(e, path, {"t", "mouse", "comment"});
             if (!body.is_object())
                 throw Fault{kindPath, "must be an object with dx, dy, wheel, x, y"};
-            CheckMembers(body, kindPath, {"dx", "dy", "wheel", "x", "y"});
-            ev.dx = FloatNumber(body, kindPath, "dx", 0.0f);
-            ev.dy = FloatNumber(body, kindPath, "dy", 0.0f);
-            ev.wheel = FloatNumber(body, kindPath, "wheel", 0.0f);
-            ev.hasPosition = body.contains("x") || body.contains("y");
-            if (ev.hasPosition) {
-                ev.x = FloatNumber(body, kindPath, "x", 0.0f, true);
-                ev.y = FloatNumber(body, kindPath, "y", 0.0f, true);
-            }
+            CheckMembers(body, kindPath, {"dx", "dy", "wheel", "wheelX", "x", "y"});
             break;
-        case Kind::Touch: {
+        case Kind::Touch:
             CheckMembers(e, path, {"t", "touch", "comment"});
             if (!body.is_object())
                 throw Fault{kindPath, "must be an object with id, phase, x, y"};
             CheckMembers(body, kindPath, {"id", "phase", "x", "y"});
-            ev.touchId = static_cast<int>(Integer(body, kindPath, "id", 0, 0, 63));
+            Integer(body, kindPath, "id", 0, 0, 63);
             if (!body.contains("phase"))
                 throw Fault{Join(kindPath, "phase"), "is missing"};
-            std::string phase = Text(body["phase"], Join(kindPath, "phase"));
-            if (phase == "cancelled")
-                phase = "canceled";
-            if (std::find(std::begin(TOUCH_PHASES), std::end(TOUCH_PHASES), phase) ==
-                std::end(TOUCH_PHASES))
-                throw Fault{Join(kindPath, "phase"),
-                            "unknown touch phase " + Shown(body["phase"]) +
-                                " (began, moved, stationary, ended, canceled)"};
-            ev.phase = phase;
-            ev.x = FloatNumber(body, kindPath, "x", 0.0f, true);
-            ev.y = FloatNumber(body, kindPath, "y", 0.0f, true);
             break;
-        }
         case Kind::Set:
             CheckMembers(e, path, {"t", "set", "value", "comment"});
             ev.name = Text(body, kindPath);
@@ -307,6 +322,38 @@ ScenarioEvent ParseEvent(const json& e, const std::string& path) {
     return ev;
 }
 
+// An entry of the timeline: input kinds are read by the one reader of input events (the same as
+// recordings), after the scenario's own checks of members and ranges; the rest as above.
+void ParseEntry(const json& e, const std::string& path, std::vector<ScenarioEvent>& out) {
+    ScenarioEvent ev = ParseEvent(e, path);
+    if (!ScenarioEvent::IsInput(ev.kind)) {
+        out.push_back(std::move(ev));
+        return;
+    }
+    json body = e;
+    body.erase("t");
+    body.erase("comment");
+    std::vector<InputEvent> input;
+    std::string error;
+    if (!InputRecording::EventsFromJson(body.dump(), input, error)) {
+        const std::size_t colon = error.find(": ");
+        std::string member = colon == std::string::npos ? "" : error.substr(0, colon);
+        for (char& c : member)
+            c = c == '/' ? '.' : c;
+        // "key: unknown key ..." is a fault of the entry itself; "touch/phase: ..." of a member.
+        const bool ofEntry =
+            colon == std::string::npos || member == ScenarioEvent::KindName(ev.kind);
+        throw Fault{ofEntry ? path : Join(path, member),
+                    colon == std::string::npos ? error : error.substr(colon + 2)};
+    }
+    for (const InputEvent& i : input) {
+        ScenarioEvent one = ev;
+        one.input = i;
+        one.name.clear();
+        out.push_back(std::move(one));
+    }
+}
+
 void ParseRoot(const json& root, ScenarioFile& out) {
     if (!root.is_object())
         throw Fault{"", "the scenario must be a JSON object, not " + Shown(root)};
@@ -338,7 +385,7 @@ void ParseRoot(const json& root, ScenarioFile& out) {
         if (!events.is_array())
             throw Fault{"events", "must be an array, not " + Shown(events)};
         for (std::size_t i = 0; i < events.size(); ++i)
-            out.events.push_back(ParseEvent(events[i], "events[" + std::to_string(i) + "]"));
+            ParseEntry(events[i], "events[" + std::to_string(i) + "]", out.events);
         std::stable_sort(out.events.begin(), out.events.end(),
                          [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.t < b.t; });
     }
@@ -406,6 +453,28 @@ bool ScenarioFile::Load(const std::string& path, ScenarioFile& out, std::string&
 }
 
 namespace {
+// Compact JSON with a space after each separator, as the rest of the file is written.
+std::string Spaced(const std::string& compact) {
+    std::string out;
+    out.reserve(compact.size() + compact.size() / 4);
+    bool inString = false;
+    for (std::size_t i = 0; i < compact.size(); ++i) {
+        const char c = compact[i];
+        out += c;
+        if (inString) {
+            if (c == '\\' && i + 1 < compact.size())
+                out += compact[++i];
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ',' || c == ':') {
+            out += ' ';
+        }
+    }
+    return out;
+}
+
 std::string DateText(const Date& d) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
@@ -434,47 +503,22 @@ std::string ScenarioFile::ToJson() const {
         const ScenarioEvent& e = events[i];
         out += i == 0 ? "\n    {\"t\": " : ",\n    {\"t\": ";
         sj::AppendDouble(out, e.t);
+        if (ScenarioEvent::IsInput(e.kind)) {
+            // {"key":"W","down":true} -> , "key": "W", "down": true}
+            out += ", " + Spaced(InputRecording::EventToJson(e.input).substr(1));
+            continue;
+        }
         out += ", \"";
         out += ScenarioEvent::KindName(e.kind);
         out += "\": ";
         switch (e.kind) {
             case Kind::Key:
-            case Kind::Button:
-                sj::AppendString(out, e.name);
-                out += e.down ? ", \"down\": true" : ", \"down\": false";
-                break;
             case Kind::Axis:
-            case Kind::Gamepad:
-                sj::AppendString(out, e.name);
-                out += ", \"value\": ";
-                sj::AppendFloat(out, e.value);
-                break;
-            case Kind::Gamepads:
-                out += std::to_string(static_cast<int>(e.value));
-                break;
+            case Kind::Button:
             case Kind::Mouse:
-                out += "{\"dx\": ";
-                sj::AppendFloat(out, e.dx);
-                out += ", \"dy\": ";
-                sj::AppendFloat(out, e.dy);
-                out += ", \"wheel\": ";
-                sj::AppendFloat(out, e.wheel);
-                if (e.hasPosition) {
-                    out += ", \"x\": ";
-                    sj::AppendFloat(out, e.x);
-                    out += ", \"y\": ";
-                    sj::AppendFloat(out, e.y);
-                }
-                out += "}";
-                break;
             case Kind::Touch:
-                out += "{\"id\": " + std::to_string(e.touchId) + ", \"phase\": ";
-                sj::AppendString(out, e.phase);
-                out += ", \"x\": ";
-                sj::AppendFloat(out, e.x);
-                out += ", \"y\": ";
-                sj::AppendFloat(out, e.y);
-                out += "}";
+            case Kind::Gamepad:
+            case Kind::Gamepads:
                 break;
             case Kind::Set:
                 sj::AppendString(out, e.name);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
 
 namespace engine {
 
@@ -26,14 +27,10 @@ struct ScenarioEvent {
     };
     double t = 0.0;  // seconds from the start of the run
     Kind kind = Kind::Key;
-    std::string name;
-    bool down = false;
-    float value = 0.0f;
-    float dx = 0.0f, dy = 0.0f, wheel = 0.0f;  // mouse
-    bool hasPosition = false;                  // mouse: x, y are the pointer position
-    float x = 0.0f, y = 0.0f;                  // mouse position, touch position
-    int touchId = 0;
-    std::string phase;      // touch: began, moved, stationary, ended, canceled
+    // Input kinds: the event itself, in the JSON form recordings use too (one entry of a file
+    // that carries mouse motion, wheel and position becomes up to three events of equal t).
+    InputEvent input;
+    std::string name;       // set, call: the target; load: the scene
     int buildIndex = -1;    // load by build index when >= 0
     std::string valueJson;  // set: the value; call: the arguments array ("[]" when none)
     engine::Date date;
@@ -44,6 +41,10 @@ struct ScenarioEvent {
     friend bool operator==(const ScenarioEvent& a, const ScenarioEvent& b);
     // The kind as the file writes it ("key", "axis", ...).
     static const char* KindName(Kind kind);
+    // The scenario kind of an input event.
+    static Kind KindOf(const InputEvent& event);
+    // Key .. Gamepads: the kinds that carry an input event.
+    static bool IsInput(Kind kind);
 };
 
 // A scenario file: the scene to run, the fixed clock, the timeline of events, the probes to print.

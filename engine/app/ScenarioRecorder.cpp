@@ -8,81 +8,15 @@
 
 namespace engine {
 
-namespace {
-const char* PhaseName(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::Began:
-            return "began";
-        case TouchPhase::Moved:
-            return "moved";
-        case TouchPhase::Stationary:
-            return "stationary";
-        case TouchPhase::Ended:
-            return "ended";
-        case TouchPhase::Cancelled:
-            return "canceled";
-    }
-    return "canceled";
-}
-}  // namespace
-
 ScenarioRecorder::ScenarioRecorder(ScenarioFile header) : scenario_(std::move(header)) {
     scenario_.events.clear();
 }
 
 ScenarioEvent ScenarioRecorder::EventOf(const InputEvent& event, double t) {
-    using Kind = ScenarioEvent::Kind;
     ScenarioEvent e;
     e.t = t;
-    switch (event.type) {
-        case InputEvent::Type::Key:
-            e.kind = Kind::Key;
-            e.name = std::string(KeyCodeName(event.key));
-            e.down = event.down;
-            break;
-        case InputEvent::Type::MouseMotion:
-            e.kind = Kind::Mouse;
-            e.dx = event.x;
-            e.dy = event.y;
-            break;
-        case InputEvent::Type::MouseWheel:
-            // The scripted source and the game know the vertical wheel only.
-            e.kind = Kind::Mouse;
-            e.wheel = event.y;
-            break;
-        case InputEvent::Type::MousePosition:
-            e.kind = Kind::Mouse;
-            e.hasPosition = true;
-            e.x = event.x;
-            e.y = event.y;
-            break;
-        case InputEvent::Type::GamepadAxis:
-            e.kind = Kind::Gamepad;
-            e.name = std::string(GamepadAxisName(event.gamepadAxis));
-            e.value = event.value;
-            break;
-        case InputEvent::Type::GamepadConnected:
-            e.kind = Kind::Gamepads;
-            e.value = static_cast<float>(event.id);
-            break;
-        case InputEvent::Type::Touch:
-            e.kind = Kind::Touch;
-            e.touchId = event.id;
-            e.phase = PhaseName(event.phase);
-            e.x = event.x;
-            e.y = event.y;
-            break;
-        case InputEvent::Type::NamedAxis:
-            e.kind = Kind::Axis;
-            e.name = event.name;
-            e.value = event.value;
-            break;
-        case InputEvent::Type::NamedButton:
-            e.kind = Kind::Button;
-            e.name = event.name;
-            e.down = event.down;
-            break;
-    }
+    e.kind = ScenarioEvent::KindOf(event);
+    e.input = event;
     return e;
 }
 

@@ -41,21 +41,6 @@ private:
     int loads_ = 0;
 };
 
-bool IsInput(Kind kind) {
-    switch (kind) {
-        case Kind::Key:
-        case Kind::Axis:
-        case Kind::Button:
-        case Kind::Mouse:
-        case Kind::Touch:
-        case Kind::Gamepad:
-        case Kind::Gamepads:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A registered field reached from a target, down through record fields.
 struct FieldPath {
     const FieldInfo* field = nullptr;
@@ -192,7 +177,7 @@ public:
         }
         for (const ScenarioEvent& e : scenario_.events) {
             std::string error;
-            if (IsInput(e.kind)) {
+            if (ScenarioEvent::IsInput(e.kind)) {
                 if (!input_)
                     return Fault(e.where,
                                  "input events need the input system, which this run "
@@ -208,6 +193,10 @@ public:
                     FieldPath path;
                     if (!ResolveField(registry_, target, path, error))
                         return Fault(e.where, error);
+                    if (!path.field->writable)
+                        return Fault(e.where, "set " + e.name + ": " + path.field->owner->name +
+                                                  "." + path.field->name +
+                                                  " is run-time state: it can be read, not set");
                 } else if (!FindMethod(target, error)) {
                     return Fault(e.where, error);
                 }
@@ -300,9 +289,8 @@ public:
             auto& parent = std::get<RecordValue>(chain[k - 1].data);
             parent.fields[path.sub[k - 1]] = chain[k];
         }
-        if (!path.field->set(self, chain.front()))
-            return Fault(e.where, "set " + e.name + ": wrong value type (expects " +
-                                      FieldKindName(path.field->type.kind) + ")");
+        if (!registry_.WriteField(*instance, self, *path.field, chain.front(), error))
+            return Fault(e.where, "set " + e.name + ": " + error);
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -208,6 +210,38 @@ void AudioSource::SyncVoices(AudioBackend& backend) {
     std::erase_if(oneShots_, [&](const OneShot& s) { return !backend.IsActive(s.voice); });
     if (spatialBlend_ > 0.0f && (voice_ != 0 || !oneShots_.empty()))
         PushParams();
+}
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
+    type.Setting("clip", &AudioSource::Clip, &AudioSource::SetClip);
+    type.Setting("loop", &AudioSource::Loop, &AudioSource::SetLoop);
+    type.Setting("pitch", &AudioSource::Pitch, &AudioSource::SetPitch);
+    type.Setting("volume", &AudioSource::Volume, &AudioSource::SetVolume).Range(0, 1);
+    type.Setting("playOnCreate", &AudioSource::PlayOnCreate, &AudioSource::SetPlayOnCreate);
+    type.Setting("spatialBlend", &AudioSource::SpatialBlend, &AudioSource::SetSpatialBlend)
+        .Range(0, 1);
+    type.Setting("minDistance", &AudioSource::MinDistance, &AudioSource::SetMinDistance)
+        .Unit("m")
+        .Min(0);
+    type.Setting("maxDistance", &AudioSource::MaxDistance, &AudioSource::SetMaxDistance)
+        .Unit("m")
+        .Min(0);
+    type.Setting("mute", &AudioSource::Mute, &AudioSource::SetMute);
+    // Writing true plays the clip from its start, false stops everything.
+    type.Accessor<bool>(
+        "isPlaying", [](const AudioSource& s) { return s.IsPlaying(); },
+        [](AudioSource& s, bool play) {
+            if (play)
+                s.Play();
+            else
+                s.Stop();
+        });
+    type.Method("Play", &AudioSource::Play);
+    type.Method("Stop", &AudioSource::Stop);
+    type.Method("Pause", &AudioSource::Pause);
+    type.Method("UnPause", &AudioSource::UnPause);
+    type.Method("IsPlaying", &AudioSource::IsPlaying);
+    type.Method("PlayOneShot", &AudioSource::PlayOneShot);
 }
 
 }  // namespace engine

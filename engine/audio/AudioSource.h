@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
@@ -87,6 +88,10 @@ private:
     void PushParams();
     void Register();
     void Unregister();
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<AudioSource>& type);
 };
 
 }  // namespace engine

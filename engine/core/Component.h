@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     ~Component() override;
 
     SceneObject& GetSceneObject() const { return *owner_; }
+    // False for an instance not attached to an object (a type's default instance).
+    bool HasSceneObject() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
     const std::string& Name() const;
 
@@ -75,6 +78,10 @@ private:
     bool started_ = false;     // OnStart ran
     bool startQueued_ = false;
     bool registered_ = false;  // in the world's component list
+    // Where the world keeps it: its slot in the component list and in each hook list it is on,
+    // so that taking it off costs one write, not a search (see World::Unregister).
+    std::uint32_t worldSlot_ = 0;
+    std::uint32_t hookSlots_[4] = {0, 0, 0, 0};
 
     // Brings OnCreate/OnEnable/OnDisable in line with IsActiveAndEnabled().
     void RefreshActivation();

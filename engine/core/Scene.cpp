@@ -9,6 +9,7 @@ namespace engine {
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
+    Compact();
     // Children first, so that no transform outlives its parent's bookkeeping.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
         (*it)->Expire();
@@ -19,11 +20,39 @@ Scene::~Scene() {
 SceneObject& Scene::CreateObject(std::string name) {
     auto object = std::make_unique<SceneObject>(std::move(name));
     object->scene_ = this;
+    object->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
     return *objects_.back();
 }
 
+void Scene::Compact() const {
+    if (holes_ == 0)
+        return;
+    std::size_t keep = 0;
+    for (auto& o : objects_) {
+        if (!o)
+            continue;
+        o->sceneSlot_ = keep;
+        objects_[keep++] = std::move(o);
+    }
+    objects_.resize(keep);
+    holes_ = 0;
+}
+
+std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
+    const std::size_t slot = object.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &object)
+        return nullptr;
+    std::unique_ptr<SceneObject> released = std::move(objects_[slot]);
+    // Closed up once the holes are more than half: each removal pays a constant share, and a
+    // scene nobody walks does not grow.
+    if (++holes_ * 2 > objects_.size())
+        Compact();
+    return released;
+}
+
 void Scene::RootObjects(std::vector<SceneObject*>& out) const {
+    Compact();
     for (const auto& o : objects_) {
         if (o->GetTransform().GetParent() == nullptr && !o->IsDestroyRequested())
             out.push_back(o.get());
@@ -33,6 +62,7 @@ void Scene::RootObjects(std::vector<SceneObject*>& out) const {
 SceneObject* Scene::Find(std::string_view path) const {
     std::size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
+    Compact();
     for (const auto& o : objects_) {
         if (o->GetTransform().GetParent() != nullptr || o->IsDestroyRequested())
             continue;
@@ -57,14 +87,17 @@ void Scene::MoveTree(SceneObject& root, Scene& target) {
             self(self, child->GetSceneObject());
     };
     collect(collect, root);
-    auto inTree = [&](const std::unique_ptr<SceneObject>& p) {
-        return std::find(tree.begin(), tree.end(), p.get()) != tree.end();
-    };
-    auto split = std::stable_partition(objects_.begin(), objects_.end(),
-                                       [&](const auto& p) { return !inTree(p); });
-    for (auto it = split; it != objects_.end(); ++it)
-        target.objects_.push_back(std::move(*it));
-    objects_.erase(split, objects_.end());
+    // Rare (an object kept across loads): moved over in this scene's order, then the holes
+    // are closed up.
+    Compact();
+    for (auto& slot : objects_) {
+        if (slot && std::find(tree.begin(), tree.end(), slot.get()) != tree.end()) {
+            slot->sceneSlot_ = target.objects_.size();
+            target.objects_.push_back(std::move(slot));
+            ++holes_;
+        }
+    }
+    Compact();
     root.SetSceneTree(&target);
 }
 

@@ -29,7 +29,11 @@ public:
     const SceneSettings& Settings() const { return settings_; }
 
     SceneObject& CreateObject(std::string name);
-    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    // Every object in creation order, none null.
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const {
+        Compact();
+        return objects_;
+    }
     void RootObjects(std::vector<SceneObject*>& out) const;
     // Finds an object by path from a root ("Player/Hips"); null when absent.
     SceneObject* Find(std::string_view path) const;
@@ -49,8 +53,15 @@ private:
     int buildIndex_;
     std::string path_;
     SceneSettings settings_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // Destroying an object leaves a null slot (found through the object's own index, no
+    // search); whoever next walks the objects closes the holes up first, keeping the order.
+    mutable std::vector<std::unique_ptr<SceneObject>> objects_;
+    mutable std::size_t holes_ = 0;
     std::vector<std::shared_ptr<const void>> resources_;
+
+    void Compact() const;
+    // Takes `object` out of the scene (its slot turns null); null when it is not in it.
+    std::unique_ptr<SceneObject> Release(SceneObject& object);
 
     // Moves the hierarchy under `root` from this scene into `target`.
     void MoveTree(SceneObject& root, Scene& target);

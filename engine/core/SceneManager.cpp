@@ -63,23 +63,34 @@ bool SceneManager::Resolve(const std::string& nameOrPath, std::string& name, int
     return false;
 }
 
-bool SceneManager::LoadScene(int buildIndex) {
+const std::string* SceneManager::BuildListName(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
         DebugLog::Error("cannot load scene with build index " + std::to_string(buildIndex) +
                         ": the build list has " + std::to_string(buildList_.size()) + " scenes");
-        return false;
+        return nullptr;
     }
-    return LoadScene(buildList_[static_cast<std::size_t>(buildIndex)].name);
+    return &buildList_[static_cast<std::size_t>(buildIndex)].name;
+}
+
+bool SceneManager::ResolveOrReport(const std::string& nameOrPath, std::string& name, int& index,
+                                   std::string& path, const Builder*& builder) const {
+    if (Resolve(nameOrPath, name, index, path, builder))
+        return true;
+    DebugLog::Error("cannot load scene \"" + nameOrPath + "\": not in the build list");
+    return false;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    const std::string* name = BuildListName(buildIndex);
+    return name != nullptr && LoadScene(*name);
 }
 
 bool SceneManager::LoadScene(const std::string& nameOrPath) {
     std::string name, path;
     int index;
     const Builder* builder;
-    if (!Resolve(nameOrPath, name, index, path, builder)) {
-        DebugLog::Error("cannot load scene \"" + nameOrPath + "\": not in the build list");
+    if (!ResolveOrReport(nameOrPath, name, index, path, builder))
         return false;
-    }
     pending_ = nameOrPath;
     return true;
 }
@@ -93,21 +104,16 @@ void SceneManager::ProcessPendingLoad() {
 }
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        DebugLog::Error("cannot load scene with build index " + std::to_string(buildIndex));
-        return false;
-    }
-    return LoadSceneNow(buildList_[static_cast<std::size_t>(buildIndex)].name);
+    const std::string* name = BuildListName(buildIndex);
+    return name != nullptr && LoadSceneNow(*name);
 }
 
 bool SceneManager::LoadSceneNow(const std::string& nameOrPath) {
     std::string name, path;
     int index;
     const Builder* builder;
-    if (!Resolve(nameOrPath, name, index, path, builder)) {
-        DebugLog::Error("cannot load scene \"" + nameOrPath + "\": not in the build list");
+    if (!ResolveOrReport(nameOrPath, name, index, path, builder))
         return false;
-    }
     // Build the new scene with activation held back, so that nothing of it runs (and nothing of
     // the old scene is lost) unless it loads whole.
     auto fresh = std::make_unique<Scene>(name, index);

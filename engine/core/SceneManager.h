@@ -73,6 +73,11 @@ private:
 
     bool Resolve(const std::string& nameOrPath, std::string& name, int& index, std::string& path,
                  const Builder*& builder) const;
+    // The same, logging "not in the build list" when it fails (both load paths report alike).
+    bool ResolveOrReport(const std::string& nameOrPath, std::string& name, int& index,
+                         std::string& path, const Builder*& builder) const;
+    // The scene name at a build index; null, with the error logged, when there is none.
+    const std::string* BuildListName(int buildIndex) const;
 };
 
 }  // namespace engine

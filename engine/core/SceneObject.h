@@ -117,6 +117,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     Scene* scene_ = nullptr;
+    std::size_t sceneSlot_ = 0;  // index in scene_->objects_ (Scene keeps it)
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     HookMask combinedHooks_ = 0;

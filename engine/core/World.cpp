@@ -15,7 +15,7 @@ World* current = nullptr;
 World::World() : scenes_(*this) {
     assert(current == nullptr && "one World at a time");
     current = this;
-    components_.reserve(1024);
+    components_.items.reserve(1024);
     startQueue_.reserve(256);
 }
 
@@ -43,12 +43,63 @@ bool World::Eligible(const Component& c, bool includeInactive) {
     return includeInactive || c.IsActiveAndEnabled();
 }
 
+HookMask World::ListHook(int list) {
+    static constexpr HookMask HOOKS[LIST_COUNT] = {HOOK_PHYSICS_STEP, HOOK_FRAME, HOOK_LATE_FRAME,
+                                                   HOOK_GUI};
+    return HOOKS[list];
+}
+
 void World::RegisterComponent(Component& component) {
     component.registered_ = true;
-    components_.push_back(&component);
-    hooksDirty_ = true;
+    component.worldSlot_ = static_cast<std::uint32_t>(components_.items.size());
+    components_.items.push_back(&component);
+    const HookMask hooks = component.Hooks();
+    for (int list = 0; list < LIST_COUNT; ++list) {
+        if (hooks & ListHook(list)) {
+            component.hookSlots_[list] = static_cast<std::uint32_t>(hookLists_[list].items.size());
+            hookLists_[list].items.push_back(&component);
+        }
+    }
     if (ActivationDeferred())
         deferred_.push_back(&component);
+}
+
+void World::Unregister(Component& component) {
+    if (!component.registered_)
+        return;
+    component.registered_ = false;
+    auto clear = [](SlotList& list, std::uint32_t slot, const Component* c) {
+        assert(slot < list.items.size() && list.items[slot] == c);
+        (void)c;
+        list.items[slot] = nullptr;
+        ++list.holes;
+    };
+    clear(components_, component.worldSlot_, &component);
+    const HookMask hooks = component.Hooks();
+    for (int list = 0; list < LIST_COUNT; ++list) {
+        if (hooks & ListHook(list))
+            clear(hookLists_[list], component.hookSlots_[list], &component);
+    }
+}
+
+void World::Compact(SlotList& list, int which) {
+    // Amortised: a close-up costs the list's length and happens after at least half as many
+    // removals, so each removal pays a constant share.
+    if (list.holes == 0 || list.holes * 2 <= list.items.size())
+        return;
+    std::size_t keep = 0;
+    for (Component* c : list.items) {
+        if (c == nullptr)
+            continue;
+        const auto slot = static_cast<std::uint32_t>(keep);
+        if (which < 0)
+            c->worldSlot_ = slot;
+        else
+            c->hookSlots_[which] = slot;
+        list.items[keep++] = c;
+    }
+    list.items.resize(keep);
+    list.holes = 0;
 }
 
 void World::QueueStart(Component& component) {
@@ -84,32 +135,17 @@ void World::DeferActivation(bool defer) {
 
 void World::DiscardDeferred(Scene& scene) {
     // The scene never activated: no hook ran, so its components are just forgotten.
+    scene.Compact();
     for (auto& o : scene.objects_) {
+        if (!o)
+            continue;
         for (auto& c : o->components_)
-            c->registered_ = false;
+            Unregister(*c);
     }
-    std::erase_if(components_, [](Component* c) { return !c->registered_; });
     std::erase_if(deferred_, [](Component* c) { return !c->registered_; });
     std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
-    hooksDirty_ = true;
+    Compact(components_, -1);
     scene.objects_.clear();
-}
-
-void World::RebuildHookLists() {
-    for (auto& list : hookLists_)
-        list.clear();
-    for (Component* c : components_) {
-        HookMask h = c->Hooks();
-        if (h & HOOK_PHYSICS_STEP)
-            hookLists_[LIST_PHYSICS].push_back(c);
-        if (h & HOOK_FRAME)
-            hookLists_[LIST_FRAME].push_back(c);
-        if (h & HOOK_LATE_FRAME)
-            hookLists_[LIST_LATE].push_back(c);
-        if (h & HOOK_GUI)
-            hookLists_[LIST_GUI].push_back(c);
-    }
-    hooksDirty_ = false;
 }
 
 void World::RunStarts() {
@@ -126,13 +162,12 @@ void World::RunStarts() {
 }
 
 void World::RunHook(HookList list, void (Component::*hook)()) {
-    if (hooksDirty_)
-        RebuildHookLists();
-    auto& components = hookLists_[list];
+    Compact(hookLists_[list], list);  // the one moment nobody walks this list
+    auto& components = hookLists_[list].items;
     const std::size_t count = components.size();  // components added meanwhile wait a frame
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c->started_ && c->IsActiveAndEnabled())
+        if (c != nullptr && c->started_ && c->IsActiveAndEnabled())
             (c->*hook)();
     }
 }
@@ -281,7 +316,7 @@ void World::TearDown(std::vector<SceneObject*>& tree, Component* single) {
         }
         if (c.created_ && dynamic_cast<Transform*>(&c) == nullptr)
             c.OnDestroy();
-        c.registered_ = false;
+        Unregister(c);
     };
     if (single) {
         finish(*single);
@@ -292,10 +327,12 @@ void World::TearDown(std::vector<SceneObject*>& tree, Component* single) {
                 finish(*o->components_[i]);
         }
     }
-    std::erase_if(components_, [](Component* c) { return !c->registered_ && c->owner_; });
-    std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
-    std::erase_if(deferred_, [](Component* c) { return !c->registered_; });
-    hooksDirty_ = true;
+    // The start and deferral queues hold this frame's newcomers only.
+    if (!startQueue_.empty())
+        std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
+    if (!deferred_.empty())
+        std::erase_if(deferred_, [](Component* c) { return !c->registered_; });
+    Compact(components_, -1);
     if (single) {
         single->owner_->RemoveComponent(single);
         return;
@@ -307,22 +344,16 @@ void World::TearDown(std::vector<SceneObject*>& tree, Component* single) {
         Scene* scene = o->GetScene();
         if (!scene)
             continue;
-        auto& objects = scene->objects_;
-        auto found = std::find_if(objects.begin(), objects.end(),
-                                  [o](const auto& p) { return p.get() == o; });
-        if (found != objects.end()) {
-            std::unique_ptr<SceneObject> doomed = std::move(*found);
-            objects.erase(found);
+        if (std::unique_ptr<SceneObject> doomed = scene->Release(*o))
             doomed->Expire();
-        }
     }
 }
 
 void World::DestroySceneNow(Scene& scene) {
     std::vector<SceneObject*> roots;
-    scene.RootObjects(roots);
+    scene.RootObjects(roots);  // closes the holes up first
     for (auto& o : scene.objects_) {
-        if (o->GetTransform().GetParent() == nullptr && o->IsDestroyRequested())
+        if (o && o->GetTransform().GetParent() == nullptr && o->IsDestroyRequested())
             roots.push_back(o.get());
     }
     for (SceneObject* root : roots) {
@@ -343,9 +374,9 @@ void World::NotifySceneLoaded(Scene& scene) {
 }
 
 void World::Quit() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if ((c->Hooks() & HOOK_QUIT) && c->created_)
+    for (std::size_t i = 0; i < components_.items.size(); ++i) {
+        Component* c = components_.items[i];
+        if (c != nullptr && (c->Hooks() & HOOK_QUIT) && c->created_)
             c->OnQuit();
     }
 }

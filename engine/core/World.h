@@ -84,8 +84,8 @@ public:
     // creation order. Inactive ones only when asked.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_) {
-            if (!Eligible(*c, includeInactive))
+        for (Component* c : components_.items) {
+            if (c == nullptr || !Eligible(*c, includeInactive))
                 continue;
             if (auto* t = dynamic_cast<T*>(c))
                 return t;
@@ -94,8 +94,8 @@ public:
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (Component* c : components_) {
-            if (!Eligible(*c, includeInactive))
+        for (Component* c : components_.items) {
+            if (c == nullptr || !Eligible(*c, includeInactive))
                 continue;
             if (auto* t = dynamic_cast<T*>(c))
                 out.push_back(t);
@@ -123,12 +123,18 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     SceneManager scenes_;
 
-    std::vector<Component*> components_;  // creation order
+    // Creation order. A component taken off leaves a null slot (one write); the list closes up
+    // once more than half of it is holes, so spawning and destroying cost what they touch.
+    struct SlotList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+    SlotList components_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> deferred_;
     enum HookList { LIST_PHYSICS, LIST_FRAME, LIST_LATE, LIST_GUI, LIST_COUNT };
-    std::array<std::vector<Component*>, LIST_COUNT> hookLists_;
-    bool hooksDirty_ = false;
+    // The components with each per-frame hook, in creation order, kept like components_.
+    std::array<SlotList, LIST_COUNT> hookLists_;
     int deferDepth_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
@@ -144,7 +150,12 @@ private:
     std::vector<std::shared_ptr<LifeToken>> destroyBatch_;
 
     static bool Eligible(const Component& c, bool includeInactive);
-    void RebuildHookLists();
+    static HookMask ListHook(int list);
+    // Takes a component off the component and hook lists (a null slot each).
+    void Unregister(Component& component);
+    // Closes up the holes of `list` (the component list for which < 0, else hook list `which`)
+    // once they are more than half of it, renumbering the slots; order is kept.
+    static void Compact(SlotList& list, int which);
     void RunStarts();
     void RunHook(HookList list, void (Component::*hook)());
     void ProcessDestroys();

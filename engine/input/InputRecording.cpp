@@ -1,8 +1,12 @@
 #include "engine/input/InputRecording.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/DebugLog.h"
@@ -12,40 +16,54 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+// Written in the order the members are given: the kind first ({"key": "W", "down": true}).
+using ordered = nlohmann::ordered_json;
 
-json ToJsonObject(const InputEvent& e) {
+// A float as the double with its shortest text, so that files read 0.7, not 0.699999988079071,
+// and read back to the same float.
+double Num(float v) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    (void)ec;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
+ordered ToJsonObject(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
         case T::Key:
             return {{"key", std::string(KeyCodeName(e.key))}, {"down", e.down}};
         case T::MouseMotion:
-            return {{"mouse", {{"dx", e.x}, {"dy", e.y}}}};
+            return {{"mouse", {{"dx", Num(e.x)}, {"dy", Num(e.y)}}}};
         case T::MouseWheel:
-            if (e.x != 0.0f)
-                return {{"mouse", {{"wheel", e.y}, {"wheelX", e.x}}}};
-            return {{"mouse", {{"wheel", e.y}}}};
+            if (Num(e.x) != 0.0f)
+                return {{"mouse", {{"wheel", Num(e.y)}, {"wheelX", Num(e.x)}}}};
+            return {{"mouse", {{"wheel", Num(e.y)}}}};
         case T::MousePosition:
-            return {{"pointer", {{"x", e.x}, {"y", e.y}}}};
+            return {{"mouse", {{"x", Num(e.x)}, {"y", Num(e.y)}}}};
         case T::GamepadAxis:
-            return {{"gamepadAxis", std::string(GamepadAxisName(e.gamepadAxis))},
-                    {"value", e.value}};
+            return {{"gamepad", std::string(GamepadAxisName(e.gamepadAxis))},
+                    {"value", Num(e.value)}};
         case T::GamepadConnected:
             return {{"gamepads", e.id}};
         case T::Touch:
             return {{"touch",
-                     {{"id", e.id}, {"phase", TouchPhaseName(e.phase)}, {"x", e.x}, {"y", e.y}}}};
+                     {{"id", e.id},
+                      {"phase", TouchPhaseName(e.phase)},
+                      {"x", Num(e.x)},
+                      {"y", Num(e.y)}}}};
         case T::NamedAxis:
-            return {{"axis", e.name}, {"value", e.value}};
+            return {{"axis", e.name}, {"value", Num(e.value)}};
         case T::NamedButton:
             return {{"button", e.name}, {"down", e.down}};
     }
-    return json::object();
+    return ordered::object();
 }
 
 bool Number(const json& obj, const char* field, float& out, std::string& error, bool required) {
     if (!obj.contains(field)) {
         if (required)
-            error = std::string(field) + ": missing";
+            error = std::string(field) + ": is missing";
         return !required;
     }
     const json& v = obj[field];
@@ -66,19 +84,18 @@ bool Flag(const json& obj, const char* field, bool& out, std::string& error) {
     return true;
 }
 
-bool ParsePhase(const std::string& text, TouchPhase& out) {
-    for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
-                         TouchPhase::Ended, TouchPhase::Cancelled}) {
-        if (text == TouchPhaseName(p)) {
-            out = p;
-            return true;
+// Members an object may have besides the ones read; anything else is a misspelling.
+bool OnlyMembers(const json& obj, std::initializer_list<const char*> allowed, std::string& error) {
+    for (const auto& [key, value] : obj.items()) {
+        bool known = false;
+        for (const char* a : allowed)
+            known = known || key == a;
+        if (!known) {
+            error = key + ": unknown member";
+            return false;
         }
     }
-    if (text == "canceled") {
-        out = TouchPhase::Cancelled;
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& error) {
@@ -123,25 +140,32 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
         return true;
     }
     if (j.contains("mouse")) {
+        // Motion, wheel and the pointer position in one object, delivered in that order; a
+        // motion of (0, 0) or a wheel of 0 is no event.
         const json& m = j["mouse"];
         if (!m.is_object()) {
-            error = "mouse: expected an object, got " + ShownValue(m);
+            error = "mouse: expected an object with dx, dy, wheel, x, y, got " + ShownValue(m);
             return false;
         }
-        float dx = 0, dy = 0, wheel = 0, wheelX = 0;
-        if (!Number(m, "dx", dx, error, false) || !Number(m, "dy", dy, error, false) ||
+        float dx = 0, dy = 0, wheel = 0, wheelX = 0, x = 0, y = 0;
+        const bool position = m.contains("x") || m.contains("y");
+        if (!OnlyMembers(m, {"dx", "dy", "wheel", "wheelX", "x", "y"}, error) ||
+            !Number(m, "dx", dx, error, false) || !Number(m, "dy", dy, error, false) ||
             !Number(m, "wheel", wheel, error, false) ||
-            !Number(m, "wheelX", wheelX, error, false)) {
+            !Number(m, "wheelX", wheelX, error, false) || !Number(m, "x", x, error, position) ||
+            !Number(m, "y", y, error, position)) {
             error = "mouse/" + error;
             return false;
         }
-        if (m.contains("dx") || m.contains("dy"))
+        if (dx != 0.0f || dy != 0.0f)
             out.push_back(InputEvent::MouseMove(dx, dy));
         if (wheel != 0.0f || wheelX != 0.0f)
             out.push_back(InputEvent::Wheel(wheelX, wheel));
+        if (position)
+            out.push_back(InputEvent::MouseAt(x, y));
         return true;
     }
-    if (j.contains("pointer")) {
+    if (j.contains("pointer")) {  // the pointer position as older recordings wrote it
         const json& p = j["pointer"];
         float x = 0, y = 0;
         if (!p.is_object() || !Number(p, "x", x, error, true) || !Number(p, "y", y, error, true)) {
@@ -157,14 +181,21 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
             error = "touch: expected an object, got " + ShownValue(t);
             return false;
         }
-        TouchPhase phase = TouchPhase::Began;
-        if (!t.contains("phase") || !t["phase"].is_string() ||
-            !ParsePhase(t["phase"].get<std::string>(), phase)) {
-            error = "touch/phase: expected began, moved, stationary, ended or cancelled, got " +
-                    (t.contains("phase") ? ShownValue(t["phase"]) : std::string("nothing"));
+        if (!OnlyMembers(t, {"id", "phase", "x", "y"}, error)) {
+            error = "touch/" + error;
             return false;
         }
-        if (!t.contains("id") || !t["id"].is_number_integer() || t["id"].get<int>() < 0) {
+        const std::optional<TouchPhase> phase = t.contains("phase") && t["phase"].is_string()
+                                                    ? ParseTouchPhase(t["phase"].get<std::string>())
+                                                    : std::nullopt;
+        if (!phase) {
+            error = "touch/phase: unknown touch phase " +
+                    (t.contains("phase") ? ShownValue(t["phase"]) : std::string("(none)")) +
+                    " (began, moved, stationary, ended, cancelled)";
+            return false;
+        }
+        // A single finger needs no id: it is 0 then.
+        if (t.contains("id") && (!t["id"].is_number_integer() || t["id"].get<int>() < 0)) {
             error = "touch/id: expected a whole number >= 0, got " +
                     (t.contains("id") ? ShownValue(t["id"]) : std::string("nothing"));
             return false;
@@ -174,11 +205,12 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
             error = "touch/" + error;
             return false;
         }
-        out.push_back(InputEvent::TouchChange(t["id"].get<int>(), phase, x, y));
+        out.push_back(
+            InputEvent::TouchChange(t.contains("id") ? t["id"].get<int>() : 0, *phase, x, y));
         return true;
     }
-    if (j.contains("gamepadAxis")) {
-        const json& a = j["gamepadAxis"];
+    if (j.contains("gamepad") || j.contains("gamepadAxis")) {  // gamepadAxis: older recordings
+        const json& a = j.contains("gamepad") ? j["gamepad"] : j["gamepadAxis"];
         std::optional<GamepadAxis> axis =
             a.is_string() ? ParseGamepadAxis(a.get<std::string>()) : std::nullopt;
         if (!axis) {
@@ -229,14 +261,14 @@ bool InputRecording::EventsFromJson(std::string_view text, std::vector<InputEven
 }
 
 std::string InputRecording::ToJson() const {
-    json frames = json::array();
+    ordered frames = ordered::array();
     for (const Frame& f : frames_) {
-        json events = json::array();
+        ordered events = ordered::array();
         for (const InputEvent& e : f.events)
             events.push_back(ToJsonObject(e));
         frames.push_back({{"frame", f.index}, {"events", std::move(events)}});
     }
-    return json{{"frames", std::move(frames)}}.dump(1);
+    return ordered{{"frames", std::move(frames)}}.dump(1);
 }
 
 bool InputRecording::FromJson(std::string_view text, std::string_view origin) {

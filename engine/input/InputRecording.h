@@ -33,12 +33,13 @@ public:
     bool Save(const std::string& path) const;
     bool Load(const std::string& path);
 
-    // One event as a JSON object in the scenario event style: {"key": "W", "down": true},
-    // {"axis": "Horizontal", "value": 0.7}, {"button": "Jump", "down": true},
-    // {"mouse": {"dx": 5, "dy": 0, "wheel": 0}}, {"pointer": {"x": 10, "y": 20}},
-    // {"touch": {"id": 0, "phase": "began", "x": 120, "y": 80}},
-    // {"gamepadAxis": "LeftX", "value": 0.5}, {"gamepads": 1}. Extra fields (such as "t") are
-    // left to the caller. A mouse object with motion and wheel gives two events.
+    // The one JSON form of an input event, used by recordings and scenario files alike:
+    // {"key": "W", "down": true}, {"axis": "Horizontal", "value": 0.7},
+    // {"button": "Jump", "down": true}, {"mouse": {"dx": 5, "dy": 0}}, {"mouse": {"wheel": 1}},
+    // {"mouse": {"x": 10, "y": 20}}, {"touch": {"id": 0, "phase": "began", "x": 120, "y": 80}},
+    // {"gamepad": "LeftX", "value": 0.5}, {"gamepads": 1}. Extra fields (such as "t") are left
+    // to the caller. A mouse object with motion, wheel and position gives up to three events.
+    // Older spellings still read: "pointer" for the position, "gamepadAxis", "canceled".
     static std::string EventToJson(const InputEvent& event);
     // Reads one such object; on a fault returns false with `error` naming the field and value.
     static bool EventsFromJson(std::string_view json, std::vector<InputEvent>& out,

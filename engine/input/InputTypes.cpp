@@ -124,14 +124,8 @@ void RegisterInputTypes(TypeRegistry& registry) {
                                   {"GamepadDpadLeft", KeyCode::GamepadDpadLeft},
                                   {"GamepadDpadRight", KeyCode::GamepadDpadRight},
                               });
-    registry.AddEnum<TouchPhase>("TouchPhase", {{"Began", TouchPhase::Began},
-                                                {"Moved", TouchPhase::Moved},
-                                                {"Stationary", TouchPhase::Stationary},
-                                                {"Ended", TouchPhase::Ended},
-                                                {"Cancelled", TouchPhase::Cancelled}});
-    registry.AddEnum<CursorLockMode>("CursorLockMode", {{"None", CursorLockMode::None},
-                                                        {"Locked", CursorLockMode::Locked},
-                                                        {"Confined", CursorLockMode::Confined}});
+    registry.AddEnum<TouchPhase>("TouchPhase");
+    registry.AddEnum<CursorLockMode>("CursorLockMode");
     registry.AddEnum<GamepadAxis>("GamepadAxis", {{"LeftX", GamepadAxis::LeftX},
                                                   {"LeftY", GamepadAxis::LeftY},
                                                   {"RightX", GamepadAxis::RightX},

@@ -1,18 +1,26 @@
 #pragma once
+#include <optional>
+#include <string_view>
+
+#include "engine/core/EnumNames.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 
 // Where a touch is in its life during one frame.
-enum class TouchPhase {
-    Began,       // the finger landed this frame
-    Moved,       // it moved since the last frame
-    Stationary,  // it is down and did not move
-    Ended,       // it lifted this frame
-    Cancelled,   // the system took it away (a gesture, the window lost focus)
-};
+// Began       - the finger landed this frame
+// Moved       - it moved since the last frame
+// Stationary  - it is down and did not move
+// Ended       - it lifted this frame
+// Cancelled   - the system took it away (a gesture, the window lost focus)
+TARNWICK_ENUM(TouchPhase, int, Began, Moved, Stationary, Ended, Cancelled)
 
+// The phase names input recordings and scenario files use: "began", "moved", "stationary",
+// "ended", "cancelled". The one place they are spelled.
 const char* TouchPhaseName(TouchPhase phase);
+// The phase of a name; "canceled" (older scenario files) reads as Cancelled too. Empty when the
+// name is none of them.
+std::optional<TouchPhase> ParseTouchPhase(std::string_view name);
 
 // One finger on the screen as seen in this frame. Positions are in pixels with the origin at the
 // lower left of the window and y growing upwards.

@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/physics/bullet/PhysicsWorld.h"
@@ -31,6 +33,11 @@ void BoxCollider::SetSize(const Vector3& size) {
 
 engine::Bounds BoxCollider::LocalBounds() const {
     return engine::Bounds(center_, size_);
+}
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+    type.Setting("center", &BoxCollider::Center, &BoxCollider::SetCenter);
+    type.Setting("size", &BoxCollider::Size, &BoxCollider::SetSize).Unit("m").Min(0);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +57,14 @@ engine::Bounds CapsuleCollider::LocalBounds() const {
     Vector3 size = Vector3::one * (2.0f * radius_);
     size[direction_] = std::max(height_, 2.0f * radius_);
     return engine::Bounds(center_, size);
+}
+
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+    type.Setting("center", &CapsuleCollider::Center, &CapsuleCollider::SetCenter);
+    type.Setting("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius).Unit("m").Min(0);
+    type.Setting("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight).Unit("m").Min(0);
+    type.Setting("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection)
+        .Range(0, 2);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/physics/Collider.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -30,6 +31,10 @@ private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
 };
 
 }  // namespace engine

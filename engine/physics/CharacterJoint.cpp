@@ -1,5 +1,7 @@
 #include "engine/physics/CharacterJoint.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/physics/bullet/PhysicsWorld.h"
@@ -38,5 +40,15 @@ TARNWICK_LIMIT_SETTER(HighTwistLimit, highTwistLimit_)
 TARNWICK_LIMIT_SETTER(Swing1Limit, swing1Limit_)
 TARNWICK_LIMIT_SETTER(Swing2Limit, swing2Limit_)
 #undef TARNWICK_LIMIT_SETTER
+
+void CharacterJoint::Describe(TypeBuilder<CharacterJoint>& type) {
+    type.Setting("swingAxis", &CharacterJoint::SwingAxis, &CharacterJoint::SetSwingAxis);
+    type.Setting("lowTwistLimit", &CharacterJoint::LowTwistLimit,
+                 &CharacterJoint::SetLowTwistLimit);
+    type.Setting("highTwistLimit", &CharacterJoint::HighTwistLimit,
+                 &CharacterJoint::SetHighTwistLimit);
+    type.Setting("swing1Limit", &CharacterJoint::Swing1Limit, &CharacterJoint::SetSwing1Limit);
+    type.Setting("swing2Limit", &CharacterJoint::Swing2Limit, &CharacterJoint::SetSwing2Limit);
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/physics/Joint.h"
 #include "engine/physics/SoftJointLimit.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -29,6 +30,10 @@ private:
     SoftJointLimit highTwistLimit_{70.0f, 0.0f, 0.0f};
     SoftJointLimit swing1Limit_{40.0f, 0.0f, 0.0f};
     SoftJointLimit swing2Limit_{40.0f, 0.0f, 0.0f};
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<CharacterJoint>& type);
 };
 
 }  // namespace engine

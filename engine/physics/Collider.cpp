@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,6 +98,13 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     if (!state_)
         return false;
     return detail::CurrentWorld().RayAgainst(*state_, ray.origin, ray.direction, maxDistance, hit);
+}
+
+void Collider::Describe(TypeBuilder<Collider>& type) {
+    type.Setting("isTrigger", &Collider::IsTrigger, &Collider::SetIsTrigger).Default(false);
+    type.Setting("sharedMaterial", &Collider::SharedMaterial, &Collider::SetSharedMaterial);
+    // The same shared material under its other name (there is no per-collider copy).
+    type.Setting("material", &Collider::Material, &Collider::SetMaterial);
 }
 
 }  // namespace engine

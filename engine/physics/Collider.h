@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
@@ -71,6 +72,10 @@ private:
     bool isTrigger_ = false;
     std::shared_ptr<PhysicMaterial> material_;
     std::unique_ptr<detail::ColliderState> state_;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Collider>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -8,6 +9,6 @@ namespace engine {
 //   Impulse        N·s (N·m·s): one-off, divided by the mass (inertia).
 //   VelocityChange m/s (rad/s): one-off, independent of the mass.
 // Continuous modes accumulate until the next physics step; one-off modes act at once.
-enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
+TARNWICK_ENUM(ForceMode, int, Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5)
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/HingeJoint.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -31,6 +33,12 @@ float HingeJoint::Angle() const {
 
 float HingeJoint::Velocity() const {
     return State() ? detail::HingeSpeed(*State()) * Mathf::Rad2Deg : 0.0f;
+}
+
+void HingeJoint::Describe(TypeBuilder<HingeJoint>& type) {
+    type.Setting("useSpring", &HingeJoint::UseSpring, &HingeJoint::SetUseSpring);
+    type.Setting("spring", &HingeJoint::Spring, &HingeJoint::SetSpring);
+    type.State("angle", [](const HingeJoint& h) { return h.Angle(); });
 }
 
 }  // namespace engine

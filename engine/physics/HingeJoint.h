@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/physics/Joint.h"
 #include "engine/physics/JointSpring.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ public:
 private:
     bool useSpring_ = false;
     JointSpring spring_;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<HingeJoint>& type);
 };
 
 }  // namespace engine

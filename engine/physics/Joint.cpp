@@ -1,5 +1,7 @@
 #include "engine/physics/Joint.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
@@ -95,6 +97,20 @@ void Joint::SetAutoConfigureConnectedAnchor(bool autoConfigure) {
 void Joint::SetEnableCollision(bool enable) {
     enableCollision_ = enable;
     MarkDirty();
+}
+
+void Joint::Describe(TypeBuilder<Joint>& type) {
+    type.Accessor<Ref<RigidBody>>(
+        "connectedBody", [](const Joint& j) { return Ref<RigidBody>(j.ConnectedBody()); },
+        [](Joint& j, Ref<RigidBody> body) { j.SetConnectedBody(body.Get()); });
+    type.Setting("anchor", &Joint::Anchor, &Joint::SetAnchor).Default(Vector3::zero);
+    type.Setting("axis", &Joint::Axis, &Joint::SetAxis).Default(Vector3::right);
+    type.Setting("autoConfigureConnectedAnchor", &Joint::AutoConfigureConnectedAnchor,
+                 &Joint::SetAutoConfigureConnectedAnchor)
+        .Default(true);
+    type.Setting("connectedAnchor", &Joint::ConnectedAnchor, &Joint::SetConnectedAnchor);
+    type.Setting("enableCollision", &Joint::EnableCollision, &Joint::SetEnableCollision)
+        .Default(false);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -66,6 +67,10 @@ private:
     bool autoConfigure_ = true;
     bool enableCollision_ = false;
     std::unique_ptr<detail::JointState> state_;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Joint>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -13,6 +14,9 @@ struct JointSpring {
     float targetPosition = 0.0f;
 
     friend bool operator==(const JointSpring&, const JointSpring&) = default;
+
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<JointSpring>& type);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include "engine/core/DebugLog.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
@@ -37,6 +39,10 @@ engine::Bounds MeshCollider::LocalBounds() const {
     for (const Vector3& v : vertices_)
         b.Encapsulate(v);
     return b;
+}
+
+void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
+    type.Setting("convex", &MeshCollider::Convex, &MeshCollider::SetConvex);
 }
 
 }  // namespace engine

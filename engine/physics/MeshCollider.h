@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/physics/Collider.h"
 
@@ -29,6 +30,10 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<std::uint32_t> indices_;
     bool convex_ = false;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<MeshCollider>& type);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicMaterial.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -37,6 +39,15 @@ float PhysicMaterial::Combine(float a, PhysicMaterialCombine modeA, float b,
 const PhysicMaterial& PhysicMaterial::Default() {
     static const PhysicMaterial material("Default");
     return material;
+}
+
+void PhysicMaterial::Describe(TypeBuilder<PhysicMaterial>& type) {
+    type.Setting("name", &PhysicMaterial::name);
+    type.Setting("staticFriction", &PhysicMaterial::staticFriction).Min(0);
+    type.Setting("dynamicFriction", &PhysicMaterial::dynamicFriction).Min(0);
+    type.Setting("bounciness", &PhysicMaterial::bounciness).Range(0, 1);
+    type.Setting("frictionCombine", &PhysicMaterial::frictionCombine);
+    type.Setting("bounceCombine", &PhysicMaterial::bounceCombine);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/physics/PhysicMaterialCombine.h"
 
@@ -30,6 +31,10 @@ public:
                          PhysicMaterialCombine modeB);
     // The material used by colliders that have none: 0.6 / 0.6, no bounce, average.
     static const PhysicMaterial& Default();
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<PhysicMaterial>& type);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/HookDispatch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -170,34 +171,30 @@ void PhysicsWorld::DeliverSide(ColliderState& self, ColliderState& other, int ph
     if (self.body != nullptr && &self.body->body->GetSceneObject() != objects[0])
         objects[1] = &self.body->body->GetSceneObject();
     const HookMask hook = trigger ? HOOK_TRIGGER : HOOK_COLLISION;
-    for (SceneObject* object : objects) {
-        if (object == nullptr || !(object->CombinedHooks() & hook))
-            continue;
-        const auto& components = object->Components();
-        const std::size_t count = components.size();
-        for (std::size_t i = 0; i < count && i < components.size(); ++i) {
-            Component* c = components[i].get();
-            if (c->IsDestroyRequested() || !(c->Hooks() & hook))
-                continue;
-            // The other collider may end (disabled) inside an earlier hook of this pass.
-            if (other.removed || self.removed)
-                return;
-            if (trigger) {
-                if (phase == 0)
-                    c->OnTriggerEnter(*other.collider);
-                else if (phase == 1)
-                    c->OnTriggerStay(*other.collider);
-                else
-                    c->OnTriggerExit(*other.collider);
-            } else {
-                if (phase == 0)
-                    c->OnCollisionEnter(collision);
-                else if (phase == 1)
-                    c->OnCollisionStay(collision);
-                else
-                    c->OnCollisionExit(collision);
-            }
+    auto deliver = [&](Component& c) {
+        // The other collider may end (disabled) inside an earlier hook of this pass.
+        if (other.removed || self.removed)
+            return false;
+        if (trigger) {
+            if (phase == 0)
+                c.OnTriggerEnter(*other.collider);
+            else if (phase == 1)
+                c.OnTriggerStay(*other.collider);
+            else
+                c.OnTriggerExit(*other.collider);
+        } else {
+            if (phase == 0)
+                c.OnCollisionEnter(collision);
+            else if (phase == 1)
+                c.OnCollisionStay(collision);
+            else
+                c.OnCollisionExit(collision);
         }
+        return true;
+    };
+    for (SceneObject* object : objects) {
+        if (object != nullptr && !DispatchHook(*object, hook, false, deliver))
+            return;
     }
 }
 

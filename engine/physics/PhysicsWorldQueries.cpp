@@ -69,6 +69,28 @@ void FillHit(RaycastHit& hit, ColliderState& c, const Vector3& point, const Vect
     hit.collider.Reset(c.collider);
 }
 
+// The collider a query result belongs to, when the query's layer mask and trigger rule take it;
+// null otherwise. The one filter of every query callback below.
+ColliderState* Accepted(const btCollisionObject* object, const btCollisionShape* shape, int index,
+                        std::uint32_t mask, bool triggers) {
+    ColliderState* c = PhysicsWorld::ResolveCollider(object, shape, index);
+    return c != nullptr && PhysicsWorld::ColliderAccepts(*c, mask, triggers) ? c : nullptr;
+}
+
+// "All hits" mode: one hit per collider, the nearest (a compound or a mesh reports several).
+void KeepNearestPerCollider(std::vector<RaycastHit>& all, ColliderState& c, const Vector3& point,
+                            const Vector3& normal, float distance, int triangle) {
+    for (RaycastHit& h : all) {
+        if (h.collider.Get() == c.collider) {
+            if (distance < h.distance)
+                FillHit(h, c, point, normal, distance, triangle);
+            return;
+        }
+    }
+    all.emplace_back();
+    FillHit(all.back(), c, point, normal, distance, triangle);
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsWorld* world;
     std::uint32_t mask;
@@ -92,9 +114,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = PhysicsWorld::ResolveCollider(r.m_collisionObject, nullptr, index);
-        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers) ||
-            (ignore != nullptr && c->body == ignore))
+        ColliderState* c = Accepted(r.m_collisionObject, nullptr, index, mask, triggers);
+        if (c == nullptr || (ignore != nullptr && c->body == ignore))
             return m_closestHitFraction;
         btVector3 normal =
             normalInWorldSpace
@@ -110,17 +131,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             return m_closestHitFraction;  // starts inside: passes out through it
         }
         if (all != nullptr) {
-            const float distance = r.m_hitFraction * length;
-            const Vector3 point = FromBt(from.lerp(to, r.m_hitFraction));
-            for (RaycastHit& h : *all) {
-                if (h.collider.Get() == c->collider) {
-                    if (distance < h.distance)
-                        FillHit(h, *c, point, FromBt(normal), distance, index);
-                    return m_closestHitFraction;
-                }
-            }
-            all->emplace_back();
-            FillHit(all->back(), *c, point, FromBt(normal), distance, index);
+            KeepNearestPerCollider(*all, *c, FromBt(from.lerp(to, r.m_hitFraction)), FromBt(normal),
+                                   r.m_hitFraction * length, index);
             return m_closestHitFraction;
         }
         if (r.m_hitFraction >= m_closestHitFraction && best != nullptr)
@@ -154,10 +166,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = PhysicsWorld::ResolveCollider(r.m_hitCollisionObject, nullptr, index);
-        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers))
-            return m_closestHitFraction;
-        if (std::find(skip->begin(), skip->end(), c) != skip->end())
+        ColliderState* c = Accepted(r.m_hitCollisionObject, nullptr, index, mask, triggers);
+        if (c == nullptr || std::find(skip->begin(), skip->end(), c) != skip->end())
             return m_closestHitFraction;
         const btVector3 n =
             normalInWorldSpace
@@ -168,15 +178,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
             normal = -normal;  // facing the cast
         const float distance = r.m_hitFraction * length;
         if (all != nullptr) {
-            for (RaycastHit& h : *all) {
-                if (h.collider.Get() == c->collider) {
-                    if (distance < h.distance)
-                        FillHit(h, *c, FromBt(r.m_hitPointLocal), normal, distance, index);
-                    return m_closestHitFraction;
-                }
-            }
-            all->emplace_back();
-            FillHit(all->back(), *c, FromBt(r.m_hitPointLocal), normal, distance, index);
+            KeepNearestPerCollider(*all, *c, FromBt(r.m_hitPointLocal), normal, distance, index);
             return m_closestHitFraction;
         }
         if (best != nullptr && r.m_hitFraction >= m_closestHitFraction)
@@ -210,9 +212,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const int index = firstIsProbe ? i1 : i0;
         if (cp.getDistance() > maxDistance)
             return 0;
-        ColliderState* c = PhysicsWorld::ResolveCollider(other->getCollisionObject(),
-                                                         other->getCollisionShape(), index);
-        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers))
+        ColliderState* c = Accepted(other->getCollisionObject(), other->getCollisionShape(), index,
+                                    mask, triggers);
+        if (c == nullptr)
             return 0;
         if (std::find(found->begin(), found->end(), c) == found->end())
             found->push_back(c);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -6,6 +7,6 @@ namespace engine {
 //   UseGlobal  the active scene's setting (SceneSettings::queriesHitTriggers, off by default)
 //   Ignore     never
 //   Collide    always
-enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+TARNWICK_ENUM(QueryTriggerInteraction, int, UseGlobal = 0, Ignore = 1, Collide = 2)
 
 }  // namespace engine

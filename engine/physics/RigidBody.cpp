@@ -1,5 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -363,6 +365,46 @@ void RigidBody::SetSleepThreshold(float metresPerSecond) {
     sleepThreshold_ = metresPerSecond;
     if (state_)
         detail::CurrentWorld().BodySettingsChanged(*state_);
+}
+
+void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
+    type.Setting("mass", &RigidBody::Mass, &RigidBody::SetMass).Unit("kg").Min(0);
+    type.Setting("drag", &RigidBody::Drag, &RigidBody::SetDrag).Min(0);
+    type.Setting("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag).Min(0);
+    type.Setting("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity);
+    type.Setting("isKinematic", &RigidBody::IsKinematic, &RigidBody::SetIsKinematic);
+    type.Setting("interpolation", &RigidBody::Interpolation, &RigidBody::SetInterpolation);
+    // Bit set of RigidbodyConstraints: 2/4/8 freeze position x/y/z, 16/32/64 rotation.
+    type.Accessor<int>(
+        "constraints", [](const RigidBody& b) { return static_cast<int>(b.Constraints()); },
+        [](RigidBody& b, int c) {
+            b.SetConstraints(static_cast<RigidbodyConstraints>(c & FREEZE_ALL));
+        });
+    type.Setting("centerOfMass", &RigidBody::CenterOfMass, &RigidBody::SetCenterOfMass);
+    type.Setting("inertiaTensor", &RigidBody::InertiaTensor, &RigidBody::SetInertiaTensor);
+    type.Setting("maxAngularVelocity", &RigidBody::MaxAngularVelocity,
+                 &RigidBody::SetMaxAngularVelocity)
+        .Unit("rad/s")
+        .Min(0);
+    type.Setting("sleepThreshold", &RigidBody::SleepThreshold, &RigidBody::SetSleepThreshold)
+        .Unit("m/s")
+        .Min(0);
+    type.Setting("velocity", &RigidBody::Velocity, &RigidBody::SetVelocity).Unit("m/s");
+    type.Setting("angularVelocity", &RigidBody::AngularVelocity, &RigidBody::SetAngularVelocity)
+        .Unit("rad/s");
+    type.Method("AddForce", &RigidBody::AddForce);
+    type.Method("AddRelativeForce", &RigidBody::AddRelativeForce);
+    type.Method("AddForceAtPosition", &RigidBody::AddForceAtPosition);
+    type.Method("AddTorque", &RigidBody::AddTorque);
+    type.Method("AddRelativeTorque", &RigidBody::AddRelativeTorque);
+    type.Method("MovePosition", &RigidBody::MovePosition);
+    type.Method("MoveRotation", &RigidBody::MoveRotation);
+    type.Method("Sleep", &RigidBody::Sleep);
+    type.Method("WakeUp", &RigidBody::WakeUp);
+    type.Method("IsSleeping", &RigidBody::IsSleeping);
+    type.Method("ResetCenterOfMass", &RigidBody::ResetCenterOfMass);
+    type.Method("ResetInertiaTensor", &RigidBody::ResetInertiaTensor);
+    type.Method("GetPointVelocity", &RigidBody::GetPointVelocity);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
@@ -132,6 +133,10 @@ private:
     Vector3 pendingAngularVelocity_;
 
     std::unique_ptr<detail::BodyState> state_;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<RigidBody>& type);
 };
 
 }  // namespace engine

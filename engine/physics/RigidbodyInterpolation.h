@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -6,6 +7,6 @@ namespace engine {
 //   None         the pose of the last physics step (moves in 0.02 s jumps at 50 Hz).
 //   Interpolate  a blend of the last two steps' poses by how far the frame is into the next
 //                step: smooth motion, one step behind. RigidBody::Position reads the true pose.
-enum class RigidbodyInterpolation { None = 0, Interpolate = 1 };
+TARNWICK_ENUM(RigidbodyInterpolation, int, None = 0, Interpolate = 1)
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -12,6 +13,9 @@ struct SoftJointLimit {
     float contactDistance = 0.0f;
 
     friend bool operator==(const SoftJointLimit&, const SoftJointLimit&) = default;
+
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<SoftJointLimit>& type);
 };
 
 }  // namespace engine

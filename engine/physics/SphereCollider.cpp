@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/physics/bullet/PhysicsWorld.h"
@@ -30,6 +32,11 @@ void SphereCollider::SetRadius(float radius) {
 
 engine::Bounds SphereCollider::LocalBounds() const {
     return engine::Bounds(center_, Vector3::one * (2.0f * radius_));
+}
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
+    type.Setting("center", &SphereCollider::Center, &SphereCollider::SetCenter);
+    type.Setting("radius", &SphereCollider::Radius, &SphereCollider::SetRadius).Unit("m").Min(0);
 }
 
 }  // namespace engine

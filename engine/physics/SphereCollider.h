@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/physics/Collider.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ protected:
 private:
     Vector3 center_;
     float radius_ = 0.5f;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<SphereCollider>& type);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/WheelCollider.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -129,6 +131,33 @@ float WheelCollider::SprungMass() const {
 
 RigidBody* WheelCollider::AttachedRigidbody() const {
     return state_ && state_->body ? state_->body->body : nullptr;
+}
+
+void WheelCollider::Describe(TypeBuilder<WheelCollider>& type) {
+    type.Setting("center", &WheelCollider::Center, &WheelCollider::SetCenter);
+    type.Setting("radius", &WheelCollider::Radius, &WheelCollider::SetRadius).Unit("m").Min(0);
+    type.Setting("suspensionDistance", &WheelCollider::SuspensionDistance,
+                 &WheelCollider::SetSuspensionDistance)
+        .Unit("m")
+        .Min(0);
+    type.Setting("mass", &WheelCollider::Mass, &WheelCollider::SetMass).Unit("kg").Min(0);
+    type.Setting("wheelDampingRate", &WheelCollider::WheelDampingRate,
+                 &WheelCollider::SetWheelDampingRate);
+    type.Setting("suspensionSpring", &WheelCollider::SuspensionSpring,
+                 &WheelCollider::SetSuspensionSpring);
+    type.Setting("forwardFriction", &WheelCollider::ForwardFriction,
+                 &WheelCollider::SetForwardFriction);
+    type.Setting("sidewaysFriction", &WheelCollider::SidewaysFriction,
+                 &WheelCollider::SetSidewaysFriction);
+    type.Setting("motorTorque", &WheelCollider::MotorTorque, &WheelCollider::SetMotorTorque)
+        .Unit("N m");
+    type.Setting("brakeTorque", &WheelCollider::BrakeTorque, &WheelCollider::SetBrakeTorque)
+        .Unit("N m")
+        .Min(0);
+    type.Setting("steerAngle", &WheelCollider::SteerAngle, &WheelCollider::SetSteerAngle)
+        .Unit("deg");
+    type.State("rpm", [](const WheelCollider& w) { return w.Rpm(); });
+    type.Method("IsGrounded", &WheelCollider::IsGrounded);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
@@ -90,6 +91,10 @@ private:
     float brakeTorque_ = 0.0f;
     float steerAngle_ = 0.0f;
     std::unique_ptr<detail::WheelState> state_;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<WheelCollider>& type);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics/WheelFrictionCurve.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 namespace engine {
@@ -16,6 +18,14 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     // Smooth fall from the extremum to the asymptote.
     const float k = t * t * (3.0f - 2.0f * t);
     return extremumValue + (asymptoteValue - extremumValue) * k;
+}
+
+void WheelFrictionCurve::Describe(TypeBuilder<WheelFrictionCurve>& type) {
+    type.Setting("extremumSlip", &WheelFrictionCurve::extremumSlip);
+    type.Setting("extremumValue", &WheelFrictionCurve::extremumValue);
+    type.Setting("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip);
+    type.Setting("asymptoteValue", &WheelFrictionCurve::asymptoteValue);
+    type.Setting("stiffness", &WheelFrictionCurve::stiffness);
 }
 
 }  // namespace engine

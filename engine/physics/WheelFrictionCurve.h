@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ struct WheelFrictionCurve {
     float Evaluate(float slip) const;
 
     friend bool operator==(const WheelFrictionCurve&, const WheelFrictionCurve&) = default;
+
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<WheelFrictionCurve>& type);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 #include <vector>
 
@@ -155,6 +157,27 @@ Camera* Camera::Main() {
             return camera;
     }
     return nullptr;
+}
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Setting("fieldOfView", &Camera::GetFieldOfView, &Camera::SetFieldOfView)
+        .Unit("deg")
+        .Range(1, 179);
+    type.Setting("nearClipPlane", &Camera::nearClipPlane).Unit("m").Min(0);
+    type.Setting("farClipPlane", &Camera::farClipPlane).Unit("m").Min(0);
+    type.Setting("orthographic", &Camera::orthographic);
+    type.Setting("orthographicSize", &Camera::orthographicSize);
+    type.Setting("depth", &Camera::depth);
+    type.Setting("rect", &Camera::rect);
+    type.Setting("clearFlags", &Camera::clearFlags);
+    type.Setting("backgroundColor", &Camera::backgroundColor);
+    type.Accessor<int>(
+        "cullingMask", [](const Camera& c) { return static_cast<int>(c.cullingMask); },
+        [](Camera& c, int mask) { c.cullingMask = static_cast<unsigned>(mask); });
+    type.Accessor<float>(
+        "aspect", [](const Camera& c) { return c.Aspect(); },
+        [](Camera& c, float a) { c.SetAspect(a); });
+    type.Method("ResetAspect", &Camera::ResetAspect);
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -10,7 +12,7 @@
 namespace engine {
 
 // What a camera clears its viewport to before drawing.
-enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+TARNWICK_ENUM(CameraClearFlags, int, Skybox, SolidColor, Depth, Nothing)
 
 // A view into the world. The camera looks along its transform's forward (+Z) axis with +Y up;
 // its scale is ignored. Screen coordinates are pixels with the origin at the lower-left corner of
@@ -82,6 +84,10 @@ private:
     Vector3 ViewportToCameraPoint(const Vector3& viewport) const;
     float Near() const;
     float Far() const;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Camera>& type);
 };
 
 }  // namespace engine

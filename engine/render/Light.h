@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <string_view>
 
@@ -9,8 +11,8 @@ namespace engine {
 
 // Directional lights shine along their transform's forward axis from infinitely far (the sun);
 // point lights shine from their position up to `range` metres.
-enum class LightType { Directional, Point };
-enum class LightShadows { None, Hard, Soft };
+TARNWICK_ENUM(LightType, int, Directional, Point)
+TARNWICK_ENUM(LightShadows, int, None, Hard, Soft)
 
 class Light : public Component {
 public:
@@ -32,6 +34,10 @@ public:
     // The light on the active object of that name in the loaded scenes ("sun"); null when there
     // is no such object or it has no Light.
     static Light* FindOnObject(std::string_view objectName);
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Light>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +13,7 @@ namespace engine {
 
 // How a surface mixes with what is behind it. Transparent uses the colour's alpha; Additive adds
 // light (glows, sparkles).
-enum class BlendMode { Opaque, Transparent, Additive };
+TARNWICK_ENUM(BlendMode, int, Opaque, Transparent, Additive)
 
 // The look of a surface: a colour times a texture, lit by the sun, the sky and point lights, plus
 // emitted light that needs no lighting. Shared between renderers through std::shared_ptr, so one
@@ -44,6 +46,10 @@ public:
                                             std::shared_ptr<Texture> texture = nullptr);
     // The material renderers without one draw with (light grey).
     static const std::shared_ptr<Material>& Default();
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Material>& type);
 };
 
 }  // namespace engine

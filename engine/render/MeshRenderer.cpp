@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -22,6 +24,13 @@ Bounds MeshRenderer::WorldBounds() const {
     b.center = centre;
     b.extents = ext;
     return b;
+}
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    type.Setting("mesh", &MeshRenderer::mesh);
+    type.Setting("material", &MeshRenderer::material);
+    type.Setting("castShadows", &MeshRenderer::castShadows);
+    type.Setting("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace engine

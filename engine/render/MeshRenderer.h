@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <memory>
 
@@ -28,6 +29,10 @@ public:
     // The mesh bounds turned into world space (an axis-aligned box around the turned box);
     // empty bounds at the object position without a mesh.
     Bounds WorldBounds() const;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<MeshRenderer>& type);
 };
 
 }  // namespace engine

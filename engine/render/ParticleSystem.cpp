@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -127,6 +129,28 @@ const std::shared_ptr<Texture>& ParticleSystem::DefaultTexture() {
         return t;
     }();
     return dot;
+}
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
+    type.Setting("startColor", &ParticleSystem::startColor);
+    type.Setting("startSize", &ParticleSystem::startSize);
+    type.Setting("startSpeed", &ParticleSystem::startSpeed);
+    type.Setting("startLifetime", &ParticleSystem::startLifetime);
+    type.Setting("emissionRate", &ParticleSystem::emissionRate);
+    type.Setting("maxParticles", &ParticleSystem::maxParticles);
+    type.Setting("gravityModifier", &ParticleSystem::gravityModifier);
+    type.Setting("shapeRadius", &ParticleSystem::shapeRadius);
+    type.Setting("duration", &ParticleSystem::duration);
+    type.Setting("loop", &ParticleSystem::loop);
+    type.Setting("playOnAwake", &ParticleSystem::playOnAwake);
+    type.Setting("blendMode", &ParticleSystem::blendMode);
+    type.Setting("texture", &ParticleSystem::texture);
+    type.Method("Play", &ParticleSystem::Play);
+    type.Method("Stop", &ParticleSystem::Stop);
+    type.Method("Clear", &ParticleSystem::Clear);
+    type.Method("Emit", &ParticleSystem::Emit);
+    type.Method("IsPlaying", &ParticleSystem::IsPlaying);
+    type.Method("ParticleCount", &ParticleSystem::ParticleCount);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <memory>
 #include <vector>
@@ -88,6 +89,10 @@ private:
 
     void EnsureCapacity();
     void Spawn();
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<ParticleSystem>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ struct VignetteSettings {
     // Centre of the clear spot in viewport units.
     Vector2 center{0.5f, 0.5f};
     friend bool operator==(const VignetteSettings&, const VignetteSettings&) = default;
+
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<VignetteSettings>& type);
 };
 
 // Splits colours apart towards the screen's edges, as a cheap lens would.
@@ -33,6 +37,9 @@ struct ChromaticAberrationSettings {
     std::shared_ptr<Texture> spectralLut;
     friend bool operator==(const ChromaticAberrationSettings&,
                            const ChromaticAberrationSettings&) = default;
+
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<ChromaticAberrationSettings>& type);
 };
 
 // A set of screen effects applied after the scene is drawn. An asset shared through
@@ -52,6 +59,10 @@ public:
         return (vignette.enabled && vignette.intensity > 0.0f) ||
                (chromaticAberration.enabled && chromaticAberration.intensity > 0.0f);
     }
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<PostProcessProfile>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <memory>
 
@@ -15,6 +16,10 @@ public:
     float priority = 0.0f;
     // 0..1: how much of the profile's effect is applied.
     float weight = 1.0f;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<PostProcessVolume>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/math/Vector2.h"
 
@@ -31,6 +32,9 @@ struct Rect {
         return x == o.x && y == o.y && width == o.width && height == o.height;
     }
     constexpr bool operator!=(const Rect& o) const { return !(*this == o); }
+
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Rect>& type);
 };
 
 }  // namespace engine

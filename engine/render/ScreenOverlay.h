@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <memory>
 
@@ -17,6 +18,10 @@ public:
     Color color{0.0f, 0.0f, 0.0f, 0.0f};
     std::shared_ptr<Texture> texture;
     int sortingOrder = 0;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<ScreenOverlay>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <memory>
 
@@ -13,7 +15,7 @@ struct SkyMaterial;
 // What the sky behind everything looks like. Gradient blends bottom -> horizon -> top by the view
 // direction's height; SolidColor fills with one colour; Texture shows a panorama (the sky's
 // material), falling back to the gradient while it has none.
-enum class SkyMode { Gradient, SolidColor, Texture };
+TARNWICK_ENUM(SkyMode, int, Gradient, SolidColor, Texture)
 
 // The scene's sky and ambient light. The renderer uses the first enabled Sky in the loaded
 // scenes (none: a default daylight gradient), so a level switches sky at run time by changing
@@ -44,6 +46,10 @@ public:
     // Copies the material's look into this sky (mode, colours, panorama, tint, ambient); fog and
     // the sun disc stay as they are. Defined with SkyMaterial.
     void SetMaterial(const SkyMaterial& material);
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Sky>& type);
 };
 
 }  // namespace engine

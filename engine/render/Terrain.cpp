@@ -1,5 +1,7 @@
 #include "engine/render/Terrain.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -99,6 +101,11 @@ const std::shared_ptr<Mesh>& Terrain::RenderMesh() const {
 const std::shared_ptr<Texture>& Terrain::SplatTexture() const {
     RenderMesh();
     return splat_;
+}
+
+void Terrain::Describe(TypeBuilder<Terrain>& type) {
+    type.Setting("terrainData", &Terrain::terrainData);
+    type.Setting("castShadows", &Terrain::castShadows);
 }
 
 }  // namespace engine

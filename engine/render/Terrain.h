@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,10 @@ private:
     mutable const TerrainData* builtFor_ = nullptr;
     mutable std::uint32_t builtVersion_ = 0;
     void Rebuild() const;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Terrain>& type);
 };
 
 }  // namespace engine

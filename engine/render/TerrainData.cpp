@@ -1,5 +1,7 @@
 #include "engine/render/TerrainData.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,6 +115,16 @@ void TerrainData::NormalizeAlphamaps() {
             alphamaps_[cell + l] /= sum;
     }
     ++version_;
+}
+
+void TerrainLayer::Describe(TypeBuilder<TerrainLayer>& type) {
+    type.Setting("diffuseTexture", &TerrainLayer::diffuseTexture);
+    type.Setting("tileSize", &TerrainLayer::tileSize);
+}
+
+void TerrainData::Describe(TypeBuilder<TerrainData>& type) {
+    type.Setting("size", &TerrainData::size);
+    type.Setting("terrainLayers", &TerrainData::terrainLayers);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,9 @@ struct TerrainLayer {
     // Metres covered by one repeat of the texture.
     Vector2 tileSize{4.0f, 4.0f};
     friend bool operator==(const TerrainLayer&, const TerrainLayer&) = default;
+
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<TerrainLayer>& type);
 };
 
 // The shape and paint of a terrain: a square grid of heights and a splat map of layer weights.
@@ -70,6 +74,10 @@ private:
     std::uint32_t version_ = 1;
 
     void ResizeLayers();
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<TerrainData>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <string>
 
@@ -8,18 +10,9 @@
 namespace engine {
 
 // Which point of the text block sits at the object's position.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-enum class TextAlignment { Left, Center, Right };
+TARNWICK_ENUM(TextAnchor, int, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
+              MiddleRight, LowerLeft, LowerCenter, LowerRight)
+TARNWICK_ENUM(TextAlignment, int, Left, Center, Right)
 
 // Text drawn in the world in the object's XY plane, readable from a camera looking down the
 // object's +Z (floating numbers, signs). UTF-8; Latin and Cyrillic letters. '\n' breaks lines.
@@ -41,6 +34,10 @@ public:
 
     // Line height in metres.
     float LineHeight() const { return characterSize * (fontSize > 0 ? fontSize : 13) * 0.1f; }
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<TextMesh>& type);
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,8 +11,8 @@
 
 namespace engine {
 
-enum class FilterMode { Point, Bilinear, Trilinear };
-enum class TextureWrapMode { Repeat, Clamp };
+TARNWICK_ENUM(FilterMode, int, Point, Bilinear, Trilinear)
+TARNWICK_ENUM(TextureWrapMode, int, Repeat, Clamp)
 
 // A 2D RGBA8 texture: an Image plus how it is sampled. Texture coordinate v = 0 is the image's
 // bottom row and v = 1 its top row. Shared between materials through
@@ -44,6 +46,10 @@ private:
     Image image_;
     std::uint32_t version_ = 1;
     mutable GpuHandle gpu_;
+
+public:
+    // Its fields and operations by name (scene files, probes, the inspector).
+    static void Describe(TypeBuilder<Texture>& type);
 };
 
 }  // namespace engine

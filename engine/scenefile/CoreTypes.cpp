@@ -3,19 +3,22 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Ray.h"
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 
 namespace engine {
 
+// The core classes sit below the registry (engine/core does not see engine/scenefile), so they
+// cannot describe themselves next to their class; their few fields are listed here instead.
 void RegisterCoreTypes(TypeRegistry& registry) {
     // Scene objects are not components, but paths, probes and callback lists address them the
     // same way.
     registry.AddObjectType<SceneObject>("SceneObject")
-        .Field("name", &SceneObject::Name, &SceneObject::SetName)
-        .Field("tag", &SceneObject::Tag, &SceneObject::SetTag)
-        .Field("layer", &SceneObject::Layer, &SceneObject::SetLayer)
-        .Field("active", &SceneObject::ActiveSelf, &SceneObject::SetActive)
+        .Setting("name", &SceneObject::Name, &SceneObject::SetName)
+        .Setting("tag", &SceneObject::Tag, &SceneObject::SetTag)
+        .Setting("layer", &SceneObject::Layer, &SceneObject::SetLayer)
+        .Setting("active", &SceneObject::ActiveSelf, &SceneObject::SetActive)
         .Accessor<Vector3>(
             "position", [](const SceneObject& o) { return o.GetTransform().Position(); },
             [](SceneObject& o, Vector3 p) { o.GetTransform().SetPosition(p); })
@@ -29,20 +32,22 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Method("Destroy", [](SceneObject& o) { World::Current().Destroy(&o); });
 
     registry.AddAbstract<Component>("Component", "")
-        .Field("enabled", &Component::Enabled, &Component::SetEnabled)
+        .Setting("enabled", &Component::Enabled, &Component::SetEnabled)
         .Default(true)
         .Method("SetEnabled", &Component::SetEnabled)
         .Method("Destroy", [](Component& c) { World::Current().Destroy(&c); });
 
     registry.Add<Transform>("Transform")
-        .Field("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
-        .Default(Vector3::zero)
-        .Field("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
-        .Default(Quaternion::identity)
-        .Field("localScale", &Transform::LocalScale, &Transform::SetLocalScale)
-        .Default(Vector3::one)
-        .Field("position", &Transform::Position, &Transform::SetPosition)
-        .Field("rotation", &Transform::Rotation, &Transform::SetRotation);
+        .Setting("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Setting("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+        .Setting("localScale", &Transform::LocalScale, &Transform::SetLocalScale)
+        .Setting("position", &Transform::Position, &Transform::SetPosition)
+        .Setting("rotation", &Transform::Rotation, &Transform::SetRotation);
+
+    // Math values sit below the registry and cannot describe themselves; they are listed here.
+    registry.AddRecord<Ray>("Ray")
+        .Setting("origin", &Ray::origin)
+        .Setting("direction", &Ray::direction);
 
     // Curve assets are written as their keys; templates are declared in "templates" and made
     // in code (content generators) as global assets.

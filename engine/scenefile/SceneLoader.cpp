@@ -256,6 +256,11 @@ void Build::SetField(Object& target, const FieldInfo& field, const Json& value,
         Fault(path + fault.path, fault.reason);
         return;
     }
+    std::string reason;
+    if (!registry_.CheckValue(field, read, reason)) {
+        Fault(path, registry_.FieldLabel(target, field) + " = " + value.dump() + " " + reason);
+        return;
+    }
     if (!field.set(self, read))
         Fault(path, "the value " + json_fields::Describe(value) + " does not fit " +
                         field.owner->name + "." + field.name);
@@ -648,9 +653,16 @@ void FileRead::Assets(const Json& table, const std::string& path) {
                 FieldValue current = field->get(asset.get());
                 FieldValue read;
                 json_fields::Fault fault;
-                if (!json_fields::Read(fieldValue, field->type, &current, build.Context({}, false),
-                                       read, fault) ||
-                    !field->set(asset.get(), read)) {
+                std::string reason;
+                if (json_fields::Read(fieldValue, field->type, &current, build.Context({}, false),
+                                      read, fault) &&
+                    !registry_.CheckValue(*field, read, reason)) {
+                    Fault(fieldPath, name + ": " + kind + "." + fieldName + " = " +
+                                         fieldValue.dump() + " " + reason);
+                    ok = false;
+                    continue;
+                }
+                if (!fault.reason.empty() || !field->set(asset.get(), read)) {
                     Fault(fieldPath + fault.path,
                           fault.reason.empty() ? "value does not fit" : fault.reason);
                     ok = false;

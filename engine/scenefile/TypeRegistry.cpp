@@ -1,6 +1,10 @@
 #include "engine/scenefile/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/scenefile/FieldJson.h"
 
 namespace engine {
 
@@ -57,7 +61,19 @@ TypeInfo& TypeRegistry::NewType(std::string name, TypeCategory category, std::ty
     byName_[ref.name] = &ref;
     byType_[type] = &ref;
     types_.push_back(std::move(info));
+    // Types registered earlier that name this one as a base now reach it by pointer.
+    for (const auto& other : types_) {
+        for (std::size_t i = 0; i < other->bases.size(); ++i) {
+            if (other->baseTypes[i] == nullptr && other->bases[i] == ref.name)
+                other->baseTypes[i] = &ref;
+        }
+    }
     return ref;
+}
+
+void TypeRegistry::AddBase(TypeInfo& type, std::string baseName) {
+    type.baseTypes.push_back(Find(baseName));
+    type.bases.push_back(std::move(baseName));
 }
 
 TypeInfo* TypeRegistry::FindMutable(std::type_index type) {
@@ -82,9 +98,9 @@ const TypeInfo* TypeRegistry::TypeOf(const Object& instance) const {
 bool TypeRegistry::IsA(const TypeInfo& type, std::string_view baseName) const {
     if (type.name == baseName)
         return true;
-    for (const std::string& base : type.bases) {
-        const TypeInfo* b = Find(base);
-        if (b ? IsA(*b, baseName) : base == baseName)
+    for (std::size_t i = 0; i < type.bases.size(); ++i) {
+        const TypeInfo* b = type.baseTypes[i];
+        if (b ? IsA(*b, baseName) : type.bases[i] == baseName)
             return true;
     }
     return false;
@@ -93,8 +109,8 @@ bool TypeRegistry::IsA(const TypeInfo& type, std::string_view baseName) const {
 const FieldInfo* TypeRegistry::FindField(const TypeInfo& type, std::string_view fieldName) const {
     if (const FieldInfo* f = type.OwnField(fieldName))
         return f;
-    for (const std::string& base : type.bases) {
-        if (const TypeInfo* b = Find(base)) {
+    for (const TypeInfo* b : type.baseTypes) {
+        if (b != nullptr) {
             if (const FieldInfo* f = FindField(*b, fieldName))
                 return f;
         }
@@ -106,8 +122,8 @@ const MethodInfo* TypeRegistry::FindMethod(const TypeInfo& type,
                                            std::string_view methodName) const {
     if (const MethodInfo* m = type.OwnMethod(methodName))
         return m;
-    for (const std::string& base : type.bases) {
-        if (const TypeInfo* b = Find(base)) {
+    for (const TypeInfo* b : type.baseTypes) {
+        if (b != nullptr) {
             if (const MethodInfo* m = FindMethod(*b, methodName))
                 return m;
         }
@@ -116,8 +132,8 @@ const MethodInfo* TypeRegistry::FindMethod(const TypeInfo& type,
 }
 
 void TypeRegistry::AllFields(const TypeInfo& type, std::vector<const FieldInfo*>& out) const {
-    for (const std::string& base : type.bases) {
-        if (const TypeInfo* b = Find(base))
+    for (const TypeInfo* b : type.baseTypes) {
+        if (b != nullptr)
             AllFields(*b, out);
     }
     for (const FieldInfo& f : type.fields) {
@@ -209,9 +225,166 @@ bool TypeRegistry::SetField(Object& instance, std::string_view typeName, std::st
                 " is run-time state: it can be read, not set";
         return false;
     }
-    if (!field->set(self, value)) {
+    if (!CheckKind(*field, value)) {
         error = "wrong value type for " + std::string(typeName) + "." + field->name + " (expects " +
                 FieldKindName(field->type.kind) + ")";
+        return false;
+    }
+    return WriteField(instance, self, *field, value, error);
+}
+
+namespace {
+
+std::string Number(double v) {
+    if (std::isnan(v))
+        return "nan";
+    if (std::isinf(v))
+        return v > 0 ? "inf" : "-inf";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// The numbers a value carries directly (a float, an int, the components of a vector, colour or
+// rotation); empty for other kinds.
+std::vector<double> NumbersOf(const FieldValue& value) {
+    if (const float* f = value.As<float>())
+        return {*f};
+    if (const int* i = value.As<int>())
+        return {static_cast<double>(*i)};
+    if (const Vector2* v = value.As<Vector2>())
+        return {v->x, v->y};
+    if (const Vector3* v = value.As<Vector3>())
+        return {v->x, v->y, v->z};
+    if (const Quaternion* q = value.As<Quaternion>())
+        return {q->x, q->y, q->z, q->w};
+    if (const Color* c = value.As<Color>())
+        return {c->r, c->g, c->b, c->a};
+    return {};
+}
+
+}  // namespace
+
+// A value as messages show it: numbers as they are (also nan and inf), the rest in scene-file
+// notation.
+static std::string ValueText(const TypeRegistry& registry, const FieldValue& value,
+                             const FieldType& type) {
+    if (value.As<float>() || value.As<int>())
+        return Number(NumbersOf(value).front());
+    const std::vector<double> numbers = NumbersOf(value);
+    if (!numbers.empty() && !value.As<Quaternion>()) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            text += (i ? ", " : "") + Number(numbers[i]);
+        return text + "]";
+    }
+    if (const Quaternion* q = value.As<Quaternion>()) {
+        if (!(std::isfinite(q->x) && std::isfinite(q->y) && std::isfinite(q->z) &&
+              std::isfinite(q->w)))
+            return "rotation (" + Number(q->x) + ", " + Number(q->y) + ", " + Number(q->z) + ", " +
+                   Number(q->w) + ")";
+    }
+    return FieldJson::Write(value, type, registry);
+}
+
+bool TypeRegistry::CheckKind(const FieldInfo& field, const FieldValue& value) const {
+    switch (field.type.kind) {
+        case FieldKind::Float:
+            return value.As<float>() || value.As<int>();
+        case FieldKind::Bool:
+            return value.As<bool>();
+        case FieldKind::Int:
+            return value.As<int>();
+        case FieldKind::String:
+            return value.As<std::string>();
+        case FieldKind::Enum:
+            return value.As<EnumValue>();
+        case FieldKind::Vector2:
+            return value.As<Vector2>();
+        case FieldKind::Vector3:
+            return value.As<Vector3>();
+        case FieldKind::Rotation:
+            return value.As<Quaternion>();
+        case FieldKind::Color:
+            return value.As<Color>();
+        case FieldKind::LayerMask:
+            return value.As<LayerMask>();
+        default:
+            return true;  // references, assets, records, lists: the set itself checks them
+    }
+}
+
+bool TypeRegistry::CheckValue(const FieldInfo& field, const FieldValue& value,
+                              std::string& reason) const {
+    for (double v : NumbersOf(value)) {
+        if (!std::isfinite(v)) {
+            reason = "is not a finite number";
+            return false;
+        }
+        if (field.hasRange && !value.As<Quaternion>() && !value.As<Color>() &&
+            (v < field.minValue || v > field.maxValue)) {
+            const std::string unit = field.unit.empty() ? "" : " " + field.unit;
+            if (std::isinf(field.maxValue))
+                reason = "is below the minimum " + Number(field.minValue) + unit;
+            else
+                reason =
+                    "is outside " + Number(field.minValue) + " to " + Number(field.maxValue) + unit;
+            return false;
+        }
+    }
+    if (const RecordValue* record = value.As<RecordValue>()) {
+        const TypeInfo* info = Find(record->cppType);
+        if (info && info->fields.size() == record->fields.size()) {
+            for (std::size_t i = 0; i < record->fields.size(); ++i) {
+                if (!CheckValue(info->fields[i], record->fields[i], reason)) {
+                    reason.insert(0, "." + info->fields[i].name + " ");
+                    return false;
+                }
+            }
+        }
+    }
+    if (const ListValue* list = value.As<ListValue>()) {
+        // Items are checked against the element type's own description (records), and against
+        // the field's range for lists of numbers.
+        for (std::size_t i = 0; i < list->items.size(); ++i) {
+            if (!CheckValue(field, list->items[i], reason)) {
+                std::string at = "[";
+                at += std::to_string(i);
+                at += "] ";
+                reason.insert(0, at);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string TypeRegistry::FieldLabel(const Object& instance, const FieldInfo& field) const {
+    std::string object;
+    if (const auto* so = dynamic_cast<const SceneObject*>(&instance))
+        object = so->Name();
+    else if (const auto* c = dynamic_cast<const Component*>(&instance))
+        object = c->HasSceneObject() ? c->Name() : std::string();
+    const TypeInfo* type = TypeOf(instance);
+    const std::string typeName = type ? type->name : field.owner ? field.owner->name : "?";
+    return (object.empty() ? "" : object + ": ") + typeName + "." + field.name;
+}
+
+bool TypeRegistry::WriteField(Object& instance, void* self, const FieldInfo& field,
+                              const FieldValue& value, std::string& error) const {
+    if (!field.writable) {
+        error = FieldLabel(instance, field) + " is run-time state: it can be read, not set";
+        return false;
+    }
+    std::string reason;
+    if (!CheckValue(field, value, reason)) {
+        error = FieldLabel(instance, field) + " = " + ValueText(*this, value, field.type) + " " +
+                reason;
+        return false;
+    }
+    if (!field.set(self, value)) {
+        error = FieldLabel(instance, field) + " = " + ValueText(*this, value, field.type) +
+                ": wrong value type (expects " + FieldKindName(field.type.kind) + ")";
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 #include <cassert>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scenefile/FieldTraits.h"
 #include "engine/scenefile/FieldValue.h"
@@ -30,14 +33,16 @@ struct FieldInfo {
     std::function<FieldValue(const void* self)> get;
     // False when the value is of the wrong kind (nothing is changed then).
     std::function<bool(void* self, const FieldValue& value)> set;
-    // The value a fresh instance has; empty when unknown (accessor fields without Default()).
+    // The value a fresh instance has, read from the type's one cached default instance; empty
+    // when the type has none (abstract bases, interfaces) and no Default() was given.
     std::function<FieldValue()> defaultValue;
     const TypeInfo* owner = nullptr;  // the type that declares it
     // False for run-time state: probes and the inspector read it, scene files and `set` may not
     // write it.
     bool writable = true;
     std::string unit;  // "m", "m/s", "deg", "s" ...; empty when the value has none
-    // Valid range of a number (inclusive); only checked when hasRange.
+    // Valid range (inclusive) of a number, or of each component of a vector; only checked when
+    // hasRange. A bound may be infinite (see TypeBuilder::Min).
     bool hasRange = false;
     double minValue = 0.0;
     double maxValue = 0.0;
@@ -67,7 +72,12 @@ struct TypeInfo {
     TypeCategory category = TypeCategory::Component;
     std::type_index cppType = typeid(void);
     // Direct bases by registered name: the base class first, then implemented interfaces.
+    // Registered through TypeRegistry (Add's base, TypeBuilder::Implements) only, so that
+    // baseTypes stays in step.
     std::vector<std::string> bases;
+    // The same bases resolved once, by position; null while a base is not registered yet (it is
+    // filled in when it is). Lookups walk these, never the names.
+    std::vector<const TypeInfo*> baseTypes;
     std::vector<FieldInfo> fields;  // own fields; FindField also searches the bases
     std::vector<MethodInfo> methods;
     std::vector<std::pair<std::string, int>> enumMembers;  // enums: name and value
@@ -78,6 +88,9 @@ struct TypeInfo {
     std::function<void*(Object& instance)> cast;
     // Records and assets: a fresh default instance.
     std::function<std::shared_ptr<void>()> make;
+    // Default-constructible concrete types: the one default instance of this type, made on first
+    // use and kept, that field defaults are read from. Empty for abstract types and interfaces.
+    std::function<const void*()> prototype;
 
     const FieldInfo* OwnField(std::string_view fieldName) const;
     const MethodInfo* OwnMethod(std::string_view methodName) const;
@@ -86,21 +99,21 @@ struct TypeInfo {
     const char* EnumNameOf(int value) const;
 };
 
-// Fluent registration of one type:
-//   reg.Add<RigidBody>("RigidBody", "Component")
-//       .Field("mass", &RigidBody::GetMass, &RigidBody::SetMass)
-//       .Field("useGravity", &RigidBody::useGravity)
-//       .Method("AddForce", &RigidBody::AddForce);
+// How a type describes itself, in `static void Describe(TypeBuilder<T>& type)` next to its class
+// (TypeRegistry::Add calls it):
+//   type.Setting("mass", &RigidBody::Mass, &RigidBody::SetMass).Unit("kg").Min(0);
+//   type.Setting("useGravity", &RigidBody::useGravity);   // a data member, private is fine
+//   type.State("isSleeping", &RigidBody::IsSleeping);     // read-only run-time state
+//   type.Method("AddForce", &RigidBody::AddForce);
+// Defaults are read from one default instance of the class; Unit/Range/Min annotate the field
+// just added and every write path checks them.
 template <class T>
 class TypeBuilder {
 public:
     TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(&registry), info_(&info) {}
 
     // An interface (or further base) this type implements, by registered name.
-    TypeBuilder& Implements(std::string interfaceName) {
-        info_->bases.push_back(std::move(interfaceName));
-        return *this;
-    }
+    TypeBuilder& Implements(std::string interfaceName);
 
     // A public data member.
     template <class C, class V>
@@ -120,12 +133,6 @@ public:
             static_cast<T*>(self)->*member = std::move(v);
             return true;
         };
-        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            field.defaultValue = [reg, member]() {
-                const T prototype{};
-                return FieldTraits<V>::To(*reg, prototype.*member);
-            };
-        }
         return Add(std::move(field));
     }
 
@@ -174,6 +181,15 @@ public:
                                                           void (C::*set)(S)) {
         return Field(std::move(name), get, set);
     }
+    // A setting reached through callables: get(const T&) -> V and set(T&, V) (a setting kept in
+    // an owned part, a conversion).
+    template <class Get, class Set>
+    requires(!std::is_member_pointer_v<Get> &&
+             std::is_invocable_v<Get, const T&>) TypeBuilder& Setting(std::string name, Get get,
+                                                                      Set set) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+        return Accessor<V>(std::move(name), get, set);
+    }
 
     // Run-time state read through a data member or a const getter: probes and the inspector
     // read it; writing it from a scene file or a `set` event is an error naming the field.
@@ -188,6 +204,16 @@ public:
         using V = std::remove_cvref_t<G>;
         Accessor<V>(
             std::move(name), [get](const T& self) -> V { return (self.*get)(); }, [](T&, V) {});
+        return ReadOnly();
+    }
+
+    // State computed by a callable get(const T&) -> V (what the component finds or makes
+    // itself, a constant).
+    template <class Get>
+    requires(!std::is_member_pointer_v<Get> &&
+             std::is_invocable_v<Get, const T&>) TypeBuilder& State(std::string name, Get get) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+        Accessor<V>(std::move(name), get, [](T&, V) {});
         return ReadOnly();
     }
 
@@ -208,7 +234,13 @@ public:
         return *this;
     }
 
-    // Sets the default shown for the last field added (for accessor fields).
+    // Lower bound only (inclusive): Min(0) for "not negative".
+    TypeBuilder& Min(double minValue) {
+        return Range(minValue, std::numeric_limits<double>::infinity());
+    }
+
+    // Sets the default shown for the last field added, where the type has no default instance
+    // to read it from (abstract bases).
     TypeBuilder& Default(FieldValue value) {
         assert(!info_->fields.empty());
         info_->fields.back().defaultValue = [value]() { return value; };
@@ -302,6 +334,12 @@ private:
     TypeBuilder& Add(FieldInfo field) {
         assert(info_->OwnField(field.name) == nullptr && "field registered twice");
         field.owner = info_;
+        if (info_->prototype) {
+            // Read from the type's cached default instance: the class states its defaults once.
+            field.defaultValue = [owner = info_, get = field.get]() {
+                return get(owner->prototype());
+            };
+        }
         info_->fields.push_back(std::move(field));
         return *this;
     }
@@ -327,13 +365,14 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         TypeInfo& info = NewType(std::move(name), TypeCategory::Component, typeid(T));
         if (!base.empty())
-            info.bases.push_back(std::move(base));
+            AddBase(info, std::move(base));
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
                       !std::is_same_v<T, Transform>) {
             info.create = [](SceneObject& object) -> Component& {
                 return object.AddComponent<T>();
             };
         }
+        SetPrototype<T>(info);
         info.cast = [](Object& instance) -> void* { return dynamic_cast<T*>(&instance); };
         return Described(TypeBuilder<T>(*this, info));
     }
@@ -344,7 +383,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         TypeInfo& info = NewType(std::move(name), TypeCategory::Component, typeid(T));
         if (!base.empty())
-            info.bases.push_back(std::move(base));
+            AddBase(info, std::move(base));
         info.cast = [](Object& instance) -> void* { return dynamic_cast<T*>(&instance); };
         return Described(TypeBuilder<T>(*this, info));
     }
@@ -355,7 +394,7 @@ public:
         static_assert(std::is_base_of_v<Object, T>);
         TypeInfo& info = NewType(std::move(name), TypeCategory::Object, typeid(T));
         info.cast = [](Object& instance) -> void* { return dynamic_cast<T*>(&instance); };
-        return TypeBuilder<T>(*this, info);
+        return Described(TypeBuilder<T>(*this, info));
     }
 
     // A contract that components implement (Ref<T> fields may point at any implementer).
@@ -364,7 +403,7 @@ public:
         static_assert(std::is_polymorphic_v<T>);
         TypeInfo& info = NewType(std::move(name), TypeCategory::Interface, typeid(T));
         info.cast = [](Object& instance) -> void* { return dynamic_cast<T*>(&instance); };
-        return TypeBuilder<T>(*this, info);
+        return Described(TypeBuilder<T>(*this, info));
     }
 
     // A small settings struct held by value in components (and in lists).
@@ -373,6 +412,7 @@ public:
         static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>);
         TypeInfo& info = NewType(std::move(name), TypeCategory::Record, typeid(T));
         info.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+        SetPrototype<T>(info);
         return Described(TypeBuilder<T>(*this, info));
     }
 
@@ -383,6 +423,7 @@ public:
         TypeInfo& info = NewType(std::move(name), TypeCategory::Asset, typeid(T));
         if constexpr (std::is_default_constructible_v<T>)
             info.make = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+        SetPrototype<T>(info);
         return Described(TypeBuilder<T>(*this, info));
     }
 
@@ -394,6 +435,13 @@ public:
         TypeInfo& info = NewType(std::move(name), TypeCategory::Enum, typeid(E));
         for (const auto& [member, value] : members)
             info.enumMembers.emplace_back(member, static_cast<int>(value));
+    }
+
+    // An enum declared with TARNWICK_ENUM: its members come from the declaration.
+    template <NamedEnum E>
+    void AddEnum(std::string name) {
+        TypeInfo& info = NewType(std::move(name), TypeCategory::Enum, typeid(E));
+        info.enumMembers = EnumMembers<E>();
     }
 
     // Builder for more fields or methods on a type already registered (SceneObject, or a base
@@ -445,7 +493,42 @@ public:
     bool Invoke(Object& instance, std::string_view typeName, std::string_view methodName,
                 std::span<const FieldValue> args, FieldValue& result, std::string& error) const;
 
+    // Checks `value` against what `field` describes: numbers (also inside vectors, colours,
+    // rotations, records and lists) finite, and inside the field's Range. False with `reason`
+    // saying what is wrong ("is not a finite number", "is outside 0 to 20 m").
+    bool CheckValue(const FieldInfo& field, const FieldValue& value, std::string& reason) const;
+    // Writes a setting of `instance` (`self` is the instance cast to field.owner): refuses
+    // run-time state and values CheckValue refuses, with `error` naming the object, the
+    // component, the field and the value. The one write path of SetField, the scene loader,
+    // `set` events and the inspector.
+    bool WriteField(Object& instance, void* self, const FieldInfo& field, const FieldValue& value,
+                    std::string& error) const;
+    // "Player: TPController.jumpHeight" for messages: object name, the instance's registered
+    // type (the field's owner when unregistered) and the field.
+    std::string FieldLabel(const Object& instance, const FieldInfo& field) const;
+
+    // Adds a direct base (by registered name) to a type being registered.
+    void AddBase(TypeInfo& type, std::string baseName);
+
 private:
+    // The type's default instance, made once on first use (never for abstract types or ones that
+    // cannot be default-constructed).
+    template <class T>
+    static void SetPrototype(TypeInfo& info) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            struct Holder {
+                std::once_flag once;
+                std::unique_ptr<const T> instance;
+            };
+            auto holder = std::make_shared<Holder>();
+            info.prototype = [holder]() -> const void* {
+                std::call_once(holder->once,
+                               [&] { holder->instance = std::make_unique<const T>(); });
+                return holder->instance.get();
+            };
+        }
+    }
+
     // A type that describes itself, with `static void Describe(TypeBuilder<T>&)` next to its
     // class, gets its fields and methods from there; one registration line per type.
     template <class T>
@@ -461,10 +544,18 @@ private:
     std::vector<std::pair<std::string, AssetValue>> globalAssets_;
 
     TypeInfo& NewType(std::string name, TypeCategory category, std::type_index type);
+    // Whether a set of `field` could take a value of this kind at all (plain kinds only).
+    bool CheckKind(const FieldInfo& field, const FieldValue& value) const;
     TypeInfo* FindMutable(std::type_index type);
     const FieldInfo* ResolveField(Object& instance, std::string_view typeName,
                                   std::string_view fieldName, void*& self,
                                   std::string& error) const;
 };
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::Implements(std::string interfaceName) {
+    registry_->AddBase(*info_, std::move(interfaceName));
+    return *this;
+}
 
 }  // namespace engine

@@ -225,19 +225,27 @@ bool EditValue(const TypeRegistry& reg, const char* label, const FieldType& type
     return false;
 }
 
-void EditFields(const TypeRegistry& reg, const TypeInfo& type, Object& instance) {
-    void* self = type.cast ? type.cast(instance) : nullptr;
-    if (!self)
-        return;
+// The fields of `instance`: settings editable, run-time state shown greyed. A refused edit
+// (not finite, out of range) leaves the field as it was and its message in `error`.
+void EditFields(const TypeRegistry& reg, const TypeInfo& type, Object& instance,
+                std::string& error) {
     std::vector<const FieldInfo*> fields;
     reg.AllFields(type, fields);
     for (const FieldInfo* f : fields) {
         if (f->name == "enabled")
             continue;  // the checkbox in the header
+        void* self = f->owner && f->owner->cast ? f->owner->cast(instance) : nullptr;
+        if (!self)
+            continue;
         FieldValue value = f->get(self);
         ImGui::PushID(f);
-        if (EditValue(reg, f->name.c_str(), f->type, value))
-            f->set(self, value);
+        ImGui::BeginDisabled(!f->writable);
+        if (EditValue(reg, f->name.c_str(), f->type, value) && f->writable) {
+            std::string refused;
+            if (!reg.WriteField(instance, self, *f, value, refused))
+                error = refused;
+        }
+        ImGui::EndDisabled();
         ImGui::PopID();
     }
 }
@@ -314,7 +322,7 @@ void Inspector::DrawDetails(SceneObject& o) {
         ImGui::SameLine();
         if (ImGui::CollapsingHeader(type.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             if (info)
-                EditFields(reg, *info, *c);
+                EditFields(reg, *info, *c, lastError_);
             else
                 ImGui::TextDisabled("(type not registered: no fields to show)");
         }
@@ -347,6 +355,12 @@ void Inspector::Draw(bool* open) {
         }
     }
     ImGui::EndChild();
+    if (!lastError_.empty()) {
+        ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.3f, 1.0f), "%s", lastError_.c_str());
+        ImGui::SameLine();
+        if (ImGui::SmallButton("ok"))
+            lastError_.clear();
+    }
     ImGui::BeginChild("details", ImVec2(0, 0), true);
     if (SceneObject* selected = Selected())
         DrawDetails(*selected);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -21,6 +22,7 @@ public:
 
 private:
     std::uint64_t selectedId_ = 0;
+    std::string lastError_;  // the last refused edit, shown until dismissed
     void DrawTree(SceneObject& object);
     void DrawDetails(SceneObject& object);
 };

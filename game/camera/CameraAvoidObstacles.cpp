@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/scenefile/TypeRegistry.h"
 
 namespace {
 
@@ -59,4 +60,19 @@ float CameraAvoidObstacles::DesiredLength() const {
                                     CollisionMask.value))
         return hit.distance;
     return m_TargetLength;
+}
+
+void CameraAvoidObstacles::Describe(engine::TypeBuilder<CameraAvoidObstacles>& type) {
+    using C = CameraAvoidObstacles;
+    type.Setting("m_TargetLength", &C::m_TargetLength).Unit("m").Min(0);
+    type.Setting("SpeedDamp", &C::SpeedDamp).Unit("s").Min(0);
+    type.Setting("CollisionRadius", &C::CollisionRadius).Unit("m").Min(0);
+    type.Setting("CollisionMask", &C::CollisionMask);
+    // Fixed, and looked up again every frame: shown, not set.
+    type.State("CameraViewportExtentsMultipllier",
+               [](const C&) { return C::CameraViewportExtentsMultipllier; });
+    type.State("m_CollisionSocket",
+               [](const C& b) { return engine::Ref<engine::Transform>(b.GetCollisionSocket()); });
+    type.State("m_Camera", [](const C& b) { return engine::Ref<engine::Camera>(b.GetCamera()); });
+    type.State("m_socketVelocity", &C::m_socketVelocity).Unit("m/s");
 }

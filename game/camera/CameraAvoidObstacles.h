@@ -5,7 +5,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/camera/CameraTypes.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 class Camera;
@@ -41,10 +41,10 @@ public:
     engine::Camera* GetCamera() const { return m_Camera.Get(); }
     const engine::Vector3& GetSocketVelocity() const { return m_socketVelocity; }
 
+    static void Describe(engine::TypeBuilder<CameraAvoidObstacles>& type);
+
 private:
     // Scenes, probes and the inspector reach the working state by name.
-    friend void ::RegisterCameraTypes(engine::TypeRegistry& registry);
-
     engine::Ref<engine::Transform> m_CollisionSocket;
     engine::Ref<engine::Camera> m_Camera;
     engine::Vector3 m_socketVelocity;

@@ -1,10 +1,19 @@
 #include "game/camera/CameraFOVSystem.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "game/utility/TarnwickMathf.h"
 
 namespace Tarnwick::Runtime {
+
+void CameraFOVSystem::Settings::Describe(engine::TypeBuilder<Settings>& type) {
+    type.Setting("increaseValue", &Settings::increaseValue).Unit("deg").Range(1, 179);
+    type.Setting("defaultValue", &Settings::defaultValue).Unit("deg").Range(1, 179);
+    type.Setting("increaseSpeed", &Settings::increaseSpeed).Unit("1/s").Min(0);
+    type.Setting("decreaseSpeed", &Settings::decreaseSpeed).Unit("1/s").Min(0);
+}
 
 namespace {
 // A glide ends when the field of view is this close to its target, in degrees.

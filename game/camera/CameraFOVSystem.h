@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Camera.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 #include "game/character/ICameraFOV.h"
 #include "game/character/IController.h"
 #include "game/character/IRoutineCallbacks.h"
@@ -27,6 +28,25 @@ public:
     // Glide to defaultValue at decreaseSpeed.
     void Stop() override;
 
+    // The four numbers a scene sets, as one value: the camera's "cameraFOVSystem" field.
+    struct Settings {
+        float increaseValue = 70.0f;
+        float defaultValue = 60.0f;
+        float increaseSpeed = 5.0f;
+        float decreaseSpeed = 5.0f;
+        friend bool operator==(const Settings&, const Settings&) = default;
+        static void Describe(engine::TypeBuilder<Settings>& type);
+    };
+    Settings GetSettings() const {
+        return {increaseValue, defaultValue, increaseSpeed, decreaseSpeed};
+    }
+    void SetSettings(const Settings& value) {
+        increaseValue = value.increaseValue;
+        defaultValue = value.defaultValue;
+        increaseSpeed = value.increaseSpeed;
+        decreaseSpeed = value.decreaseSpeed;
+    }
+
     float GetIncreaseValue() const { return increaseValue; }
     void SetIncreaseValue(float value) { increaseValue = value; }
     float GetDefaultValue() const { return defaultValue; }
@@ -47,12 +67,12 @@ public:
     bool GetState() const { return state; }
 
     // Settings, public so that the camera's scene data can reach them.
-    float increaseValue = 70.0f;  // vertical field of view while sprinting, degrees
-    float defaultValue = 60.0f;   // vertical field of view otherwise, degrees
+    float increaseValue = Settings{}.increaseValue;  // vertical field of view sprinting, degrees
+    float defaultValue = Settings{}.defaultValue;    // vertical field of view otherwise, degrees
     // Glide rates, per second: the fraction of the remaining difference taken per frame is
     // smooth-stepped from speed x frame delta (5 at 60 frames/s removes about 2 % per frame).
-    float increaseSpeed = 5.0f;
-    float decreaseSpeed = 5.0f;
+    float increaseSpeed = Settings{}.increaseSpeed;
+    float decreaseSpeed = Settings{}.decreaseSpeed;
 
 protected:
     // Creates the glide routine towards targetFOV (degrees) at speed; the caller starts it.

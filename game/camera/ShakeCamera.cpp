@@ -1,5 +1,7 @@
 #include "game/camera/ShakeCamera.h"
 
+#include "engine/scenefile/TypeRegistry.h"
+
 #include <functional>
 
 #include "engine/core/SceneObject.h"
@@ -10,6 +12,36 @@
 #include "engine/math/Random.h"
 
 namespace Tarnwick::Runtime {
+
+void ShakeCamera::ShakeProperties::Describe(engine::TypeBuilder<ShakeProperties>& type) {
+    type.Setting("target", &ShakeProperties::target);
+    type.Setting("amplitude", &ShakeProperties::amplitude);
+    type.Setting("frequency", &ShakeProperties::frequency).Unit("1/s");
+    type.Setting("duration", &ShakeProperties::duration).Unit("s");
+    type.Setting("blendOverLifetime", &ShakeProperties::blendOverLifetime);
+}
+
+// A running event is state; as a record inside the list its parts read as fields.
+void ShakeCamera::ShakeEvent::Describe(engine::TypeBuilder<ShakeEvent>& type) {
+    type.Setting("noise", &ShakeEvent::GetNoise, &ShakeEvent::SetNoise);
+    type.Setting("duration", &ShakeEvent::GetDuration, &ShakeEvent::SetDuration).Unit("s");
+    type.Setting("timeRemaining", &ShakeEvent::GetTimeRemaining, &ShakeEvent::SetTimeRemaining)
+        .Unit("s");
+    type.Setting("data", &ShakeEvent::GetData, &ShakeEvent::SetData);
+    type.Setting("noiseOffset", &ShakeEvent::GetNoiseOffset, &ShakeEvent::SetNoiseOffset);
+}
+
+void ShakeCamera::Describe(engine::TypeBuilder<ShakeCamera>& type) {
+    // The running shakes, read and replaced as a list (scenarios stage a shake this way).
+    type.Setting("shakeEvents", &ShakeCamera::shakeEvents);
+    type.Method("AddShakeEvent", static_cast<void (ShakeCamera::*)(const ShakeProperties&)>(
+                                     &ShakeCamera::AddShakeEvent));
+    type.Method("AddDamageShake", &ShakeCamera::AddDamageShake);
+    type.Method("AddEarthquakeShake", &ShakeCamera::AddEarthquakeShake);
+    type.Method("AddHitShake", &ShakeCamera::AddHitShake);
+    type.Method("AddExplosionShake",
+                static_cast<void (ShakeCamera::*)()>(&ShakeCamera::AddExplosionShake));
+}
 
 using engine::Mathf;
 using engine::Vector3;

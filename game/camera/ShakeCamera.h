@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 #include "game/utility/Singleton.h"
 
 namespace Tarnwick::Runtime {
@@ -13,7 +15,7 @@ namespace Tarnwick::Runtime {
 namespace detail {
 // Declared ahead of the classes so that the settings record can name it before the event class
 // is complete; spelled ShakeCamera::ShakeEvent::Target everywhere else.
-enum class ShakeEventTarget : std::int32_t { None = 0, Position = 1, Rotation = 2, Both = 3 };
+TARNWICK_ENUM(ShakeEventTarget, std::int32_t, None = 0, Position = 1, Rotation = 2, Both = 3)
 }  // namespace detail
 
 // Shakes the object it sits on (the camera, or an object between the camera and its parent) with
@@ -63,6 +65,7 @@ public:
 
         friend bool operator==(const ShakeProperties&, const ShakeProperties&) = default;
         std::size_t GetHashCode() const;
+        static void Describe(engine::TypeBuilder<ShakeProperties>& type);
     };
 
     class ShakeEvent {
@@ -91,6 +94,7 @@ public:
         void SetData(const ShakeProperties& value) { data = value; }
         const engine::Vector3& GetNoiseOffset() const { return noiseOffset; }
         void SetNoiseOffset(const engine::Vector3& value) { noiseOffset = value; }
+        static void Describe(engine::TypeBuilder<ShakeEvent>& type);
 
     private:
         engine::Vector3 noise;        // offset of the last update (metres or degrees per axis)
@@ -101,6 +105,7 @@ public:
     };
 
     ShakeCamera();
+    static void Describe(engine::TypeBuilder<ShakeCamera>& type);
 
     // Applies every living event, newest first, and drops the expired ones.
     void OnFrame() override;

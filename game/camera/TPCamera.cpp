@@ -12,6 +12,7 @@
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TransformInterpolation.h"
+#include "engine/scenefile/TypeRegistry.h"
 #include "game/character/INC.h"
 #include "game/character/LocomotionType.h"
 #include "game/character/TPCInput.h"
@@ -26,6 +27,73 @@ using engine::Transform;
 using engine::Vector3;
 using Tarnwick::Utility::ClipPlanePoints;
 using Tarnwick::Utility::Extensions;
+
+void TPCamera::Describe(engine::TypeBuilder<TPCamera>& type) {
+    using C = TPCamera;
+    using engine::Ref;
+    type.Implements("IRoutineCallbacks");
+    type.Setting(
+        "targetController", [](const C& c) { return Ref<TPController>(c.GetTargetController()); },
+        [](C& c, Ref<TPController> value) { c.SetTargetController(value.Get()); });
+    type.Setting("smoothCameraRotation", &C::smoothCameraRotation).Unit("1/s").Min(0);
+    type.Setting("cullingLayer", &C::cullingLayer);
+    type.Setting("cullingSmooth", &C::cullingSmooth).Unit("1/s").Min(0);
+    type.Setting("rightOffset", &C::rightOffset).Unit("m");
+    type.Setting("defaultDistance", &C::defaultDistance).Unit("m").Min(0);
+    type.Setting("minDistance", &C::minDistance).Unit("m").Min(0);
+    type.Setting("maxDistance", &C::maxDistance).Unit("m").Min(0);
+    type.Setting("height", &C::height).Unit("m");
+    type.Setting("followSpeed", &C::followSpeed).Unit("1/s").Min(0);
+    type.Setting("xMouseSensitivity", &C::xMouseSensitivity).Unit("deg");
+    type.Setting("yMouseSensitivity", &C::yMouseSensitivity).Unit("deg");
+    type.Setting("yMinLimit", &C::yMinLimit).Unit("deg").Range(-90, 90);
+    type.Setting("yMaxLimit", &C::yMaxLimit).Unit("deg").Range(-90, 90);
+    type.Setting("useScroll", &C::useScroll);
+    type.Setting("scrollSensitivity", &C::scrollSensitivity).Min(0);
+    // The sprint field of view's numbers, kept in the system the camera owns.
+    type.Setting(
+        "cameraFOVSystem",
+        [](const C& c) {
+            const CameraFOVSystem* fov = c.GetCameraFOVSystem();
+            return fov != nullptr ? fov->GetSettings() : CameraFOVSystem::Settings{};
+        },
+        [](C& c, CameraFOVSystem::Settings settings) {
+            if (CameraFOVSystem* fov = c.GetCameraFOVSystem())
+                fov->SetSettings(settings);
+        });
+
+    // Working state, for probes and the inspector.
+    type.State("lockCamera", &C::lockCamera);
+    type.State("distance", &C::distance).Unit("m");
+    type.State("cullingDistance", &C::cullingDistance).Unit("m");
+    type.State("currentHeight", &C::currentHeight).Unit("m");
+    type.State("cullingHeight", &C::cullingHeight).Unit("m");
+    type.State("mouseX", &C::mouseX).Unit("deg");
+    type.State("mouseY", &C::mouseY).Unit("deg");
+    type.State("currentTargetPos", &C::currentTargetPos);
+    type.State("currentPos", &C::currentPos);
+    type.State("desiredPos", &C::desiredPos);
+    type.State("checkHeightRadius", &C::checkHeightRadius).Unit("m");
+    type.State("clipPlaneMargin", &C::clipPlaneMargin).Unit("m");
+    type.State("forward", &C::forward);
+    type.State("xMinLimit", &C::xMinLimit).Unit("deg");
+    type.State("xMaxLimit", &C::xMaxLimit).Unit("deg");
+    type.State("cullingMinDist", &C::cullingMinDist).Unit("m");
+    // What the camera finds or makes itself: a copy (Instantiate) keeps its own.
+    type.State("_camera", [](const C& c) { return Ref<engine::Camera>(c.GetCamera()); });
+    type.State("controllerTransform",
+               [](const C& c) { return Ref<Transform>(c.GetControllerTransform()); });
+    type.State("targetLookAt", [](const C& c) { return Ref<Transform>(c.GetTargetLookAt()); });
+
+    type.Method("UpdateTarget", [](C& c, Ref<Transform> target) { c.UpdateTarget(target.Get()); });
+    type.Method("SetMainTarget",
+                [](C& c, Ref<Transform> target) { c.SetMainTarget(target.Get()); });
+    type.Method("RotateCamera", &C::RotateCamera);
+    type.Method("LockCamera", [](C& c, bool value) { c.LockCamera(value); });
+    type.Method("DirectionRelativeController", &C::DirectionRelativeController);
+    type.Method("ScreenPointToRay", &C::ScreenPointToRay);
+    type.Method("StopAll", &C::StopAll);
+}
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 #include "game/camera/CameraFOVSystem.h"
-#include "game/camera/CameraTypes.h"
 #include "game/character/IRoutineCallbacks.h"
 #include "game/utility/ClipPlanePoints.h"
 
@@ -34,6 +34,9 @@ class TPCamera : public engine::Component, public IRoutineCallbacks {
 public:
     TPCamera();
     ~TPCamera() override;
+
+    // Settings, working state and operations by name (scene files, probes, the inspector).
+    static void Describe(engine::TypeBuilder<TPCamera>& type);
 
     // IRoutineCallbacks: routines hosted on this component.
     engine::RoutineHandle Start(engine::Routine routine) override;
@@ -132,9 +135,6 @@ protected:
     void CameraMovement();
 
 private:
-    // Scenes, probes and the inspector read and write the settings and working state by name.
-    friend void ::RegisterCameraTypes(engine::TypeRegistry& registry);
-
     // Settings.
     engine::Ref<TPController> targetController;  // the character to follow; must be set
     float smoothCameraRotation = 12.0f;  // per second: how fast the pivot turns to the orbit

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 class Camera;
@@ -13,6 +14,8 @@ class IRoutineCallbacks;
 class ICameraFOV {
 public:
     virtual ~ICameraFOV() = default;
+    // Its operations by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<ICameraFOV>& type);
 
     // Stores the camera to widen, the controller to watch and the host of its routines.
     virtual void Initialize(engine::Camera* camera, IController* controller,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 #include "engine/core/LayerMask.h"
 #include "engine/math/Vector3.h"
@@ -11,6 +12,8 @@ namespace Tarnwick::Runtime {
 class IController {
 public:
     virtual ~IController() = default;
+    // Its operations by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<IController>& type);
 
     // Strafe direction fed to the animator: [-1, 1], heading towards +-2 while sprinting.
     virtual float GetDirection() const = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 class Component;
@@ -12,6 +13,8 @@ class IRagdoll;
 class IDeathCamera {
 public:
     virtual ~IDeathCamera() = default;
+    // Its operations by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<IDeathCamera>& type);
 
     virtual void Initialize(engine::Component* mono, IRagdoll* ragdollCallbacks) = 0;
     virtual void StartProcessing() = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace Tarnwick::Runtime {
 
@@ -6,6 +7,8 @@ namespace Tarnwick::Runtime {
 class IHealth {
 public:
     virtual ~IHealth() = default;
+    // Its operations by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<IHealth>& type);
 
     virtual int GetHealth() const = 0;
     virtual void SetHealth(int value) = 0;

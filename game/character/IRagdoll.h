@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace engine {
 class Transform;
@@ -13,6 +14,8 @@ namespace Tarnwick::Runtime {
 class IRagdoll {
 public:
     virtual ~IRagdoll() = default;
+    // Its operations by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<IRagdoll>& type);
 
     // Casts `ray` up to `distance` metres against the ragdoll's world; `hit` is written on a hit.
     virtual bool Raycast(const engine::Ray& ray, engine::RaycastHit& hit, float distance) = 0;

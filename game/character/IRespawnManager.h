@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace Tarnwick::Runtime {
 
@@ -6,6 +7,8 @@ namespace Tarnwick::Runtime {
 class IRespawnManager {
 public:
     virtual ~IRespawnManager() = default;
+    // Its operations by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<IRespawnManager>& type);
 
     virtual void Respawn() = 0;
 };

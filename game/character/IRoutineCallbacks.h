@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Routine.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace Tarnwick::Runtime {
 
@@ -8,6 +9,8 @@ namespace Tarnwick::Runtime {
 class IRoutineCallbacks {
 public:
     virtual ~IRoutineCallbacks() = default;
+    // Its operations by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<IRoutineCallbacks>& type);
 
     // Starts the routine on the host; the handle stops it again.
     virtual engine::RoutineHandle Start(engine::Routine routine) = 0;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/scenefile/TypeBuilderFwd.h"
 #include "game/utility/Singleton.h"
 
 namespace Tarnwick::Runtime {
@@ -21,6 +22,9 @@ public:
     virtual bool GetButton(std::string_view buttonName) = 0;
     // True only in the frame in which the named button was released.
     virtual bool GetButtonUp(std::string_view buttonName) = 0;
+
+    // The queries by name, for callback lists and scenarios.
+    static void Describe(engine::TypeBuilder<InputController>& type);
 
     // A copy of this source that lives outside every scene and answers the same queries from the
     // same global input state, or null when this source cannot answer without its scene. The

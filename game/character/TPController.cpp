@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scenefile/TypeRegistry.h"
 #include "game/character/INC.h"
 #include "game/character/TPCInput.h"
 
@@ -28,6 +29,88 @@ Quaternion WithYawOf(const Quaternion& current, const Quaternion& yawSource) {
 }  // namespace
 
 TPController::TPController() : animatorHandler(std::make_unique<TPCAnimatorHandler>()) {}
+
+void TPController::Speed::Describe(engine::TypeBuilder<Speed>& type) {
+    type.Setting("walk", &Speed::walk).Unit("m/s");
+    type.Setting("run", &Speed::run).Unit("m/s");
+    type.Setting("sprint", &Speed::sprint).Unit("m/s");
+}
+
+void TPController::OnWallStopProperties::Describe(engine::TypeBuilder<OnWallStopProperties>& type) {
+    type.Setting("checkRange", &OnWallStopProperties::checkRange).Unit("m").Min(0);
+    type.Setting("angle", &OnWallStopProperties::angle).Unit("deg").Range(0, 180);
+    type.Setting("checkConditions", &OnWallStopProperties::checkConditions);
+    type.Setting("wallLayer", &OnWallStopProperties::wallLayer);
+}
+
+void TPController::Describe(engine::TypeBuilder<TPController>& type) {
+    using C = TPController;
+    type.Implements("IController");
+    type.Setting("locomotionType", &C::locomotionType);
+    type.Setting("sprintDirection", &C::sprintDirection);
+    type.Setting("freeRotationSpeed", &C::freeRotationSpeed).Unit("1/s").Min(0);
+    type.Setting("strafeRotationSpeed", &C::strafeRotationSpeed).Unit("1/s").Min(0);
+    type.Setting("rootMotion", &C::rootMotion);
+    type.Setting("keepDirection", &C::keepDirection);
+    type.Setting("freeSpeed", &C::freeSpeed);
+    type.Setting("freeCrouchSpeed", &C::freeCrouchSpeed);
+    type.Setting("strafeSpeed", &C::strafeSpeed);
+    type.Setting("strafeCrouchSpeed", &C::strafeCrouchSpeed);
+    type.Setting("crouchAmplitude", &C::crouchAmplitude).Range(0, 1);
+    type.Setting("crouchRate", &C::crouchRate).Unit("1/s").Min(0);
+    type.Setting("crouchSprint", &C::crouchSprint);
+    type.Setting("onWallStopProperties", &C::onWallStopProperties);
+    type.Setting("airControl", &C::airControl);
+    type.Setting("jumpTimer", &C::jumpTimer).Unit("s").Min(0);
+    type.Setting("airValue", &C::airValue).Unit("m/s");
+    type.Setting("jumpHeight", &C::jumpHeight).Unit("m/s").Min(0);
+    type.Setting("stepOffsetEnd", &C::stepOffsetEnd).Unit("m").Min(0);
+    type.Setting("stepOffsetStart", &C::stepOffsetStart).Unit("m").Min(0);
+    type.Setting("stepSmooth", &C::stepSmooth).Min(0);
+    type.Setting("slopeLimit", &C::slopeLimit).Unit("deg").Range(0, 90);
+    type.Setting("slidingSpeed", &C::slidingSpeed).Min(0);
+    type.Setting("extraGravity", &C::extraGravity).Unit("m/s^2");
+    type.Setting("groundLayer", &C::groundLayer);
+    type.Setting("groundMinDistance", &C::groundMinDistance).Unit("m").Min(0);
+    type.Setting("groundMaxDistance", &C::groundMaxDistance).Unit("m").Min(0);
+
+    type.State("isGrounded", &C::isGrounded);
+    type.State("isJumping", &C::isJumping);
+    type.State("isSprinting", &C::isSprinting);
+    type.State("isCrouching", &C::isCrouching);
+    type.State("isSliding", &C::isSliding);
+    type.State("speed", &C::speed);
+    type.State("direction", &C::direction);
+    type.State("velocity", &C::velocity).Unit("m/s");
+    type.State("verticalVelocity", &C::verticalVelocity).Unit("m/s");
+    type.State("vertical", &C::vertical);
+    type.State("horizontal", &C::horizontal);
+    type.State("targetDirection", &C::targetDirection);
+    type.State("targetRotation", &C::targetRotation);
+    type.State("freeRotation", &C::freeRotation);
+    type.State("groundDistance", &C::groundDistance).Unit("m");
+    type.State("jumpCounter", &C::jumpCounter).Unit("s");
+    type.State("colliderHeight", &C::colliderHeight).Unit("m");
+    type.State("wasColliderCenter", &C::wasColliderCenter).Unit("m");
+
+    type.Method("Jump", &C::Jump);
+    type.Method("ControlSpeed", &C::ControlSpeed);
+    type.Method("StepOffset", &C::StepOffset);
+    type.Method("AirControlProcessing", &C::AirControlProcessing);
+    type.Method("IsSprintDirection", &C::IsSprintDirection);
+    type.Method("CrouchSprintConditions", &C::CrouchSprintConditions);
+    type.Method("OnWallStopConditions", &C::OnWallStopConditions);
+    type.Method("AirControllConditions", &C::AirControllConditions);
+    type.Method("GetJumpFwdCondition", &C::GetJumpFwdCondition);
+    type.Method("CheckGround", &C::CheckGround);
+    type.Method("CheckGroundDistance", &C::CheckGroundDistance);
+    type.Method("GroundAngle", &C::GroundAngle);
+    type.Method("AirUpdate", &C::AirUpdate);
+    type.Method("GetPlayerCenter", &C::GetPlayerCenter);
+    type.Method("StrafeMovement", &C::StrafeMovement);
+    type.Method("FreeMovement", &C::FreeMovement);
+    type.Method("UpdateTargetDirection", [](C& c) { c.UpdateTargetDirection(nullptr); });
+}
 
 TPController::~TPController() = default;
 

@@ -8,6 +8,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -16,7 +17,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
-#include "game/character/CharacterTypes.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 #include "game/character/IController.h"
 #include "game/character/LocomotionType.h"
 #include "game/character/TPCAnimatorHandler.h"
@@ -45,6 +46,7 @@ public:
         void SetSprint(float value) { sprint = value; }
 
         friend bool operator==(const Speed&, const Speed&) = default;
+        static void Describe(engine::TypeBuilder<Speed>& type);
 
         static const Speed Zero;
         static const Speed Stay;
@@ -81,6 +83,7 @@ public:
         bool CheckAngle(float value) const { return value <= angle; }
 
         friend bool operator==(const OnWallStopProperties&, const OnWallStopProperties&) = default;
+        static void Describe(engine::TypeBuilder<OnWallStopProperties>& type);
 
         static const OnWallStopProperties Default;
 
@@ -90,7 +93,7 @@ public:
         engine::LayerMask wallLayer;
     };
 
-    enum class SprintDirection : std::int32_t { Free = 0, Forward = 1, ForwardWithSide = 2 };
+    TARNWICK_MEMBER_ENUM(SprintDirection, std::int32_t, Free = 0, Forward = 1, ForwardWithSide = 2)
 
     static constexpr std::string_view JUMP_STATE = "Jump";
     static constexpr std::string_view JUMP_IN_MOVE_STATE = "JumpMove";
@@ -105,6 +108,9 @@ public:
 
     TPController();
     ~TPController() override;
+
+    // Settings, run-time state and operations by name (scene files, probes, the inspector).
+    static void Describe(engine::TypeBuilder<TPController>& type);
 
     // --- IController ----------------------------------------------------------------------------
     float GetDirection() const override { return direction; }
@@ -248,17 +254,17 @@ public:
     float GetGroundMaxDistance() const { return groundMaxDistance; }
     void SetGroundMaxDistance(float value) { groundMaxDistance = value; }
 
-protected:
-    virtual void ReadInput();
+    // One physics step of strafe movement (faces the camera's yaw) / free movement (turns
+    // towards the input).
     virtual void StrafeMovement();
     virtual void FreeMovement();
+
+protected:
+    virtual void ReadInput();
     virtual void CrouchProcessing();
     virtual void Sliding();
 
 private:
-    // Scenes, probes and the inspector read and write the run-time state by name as well.
-    friend void ::RegisterCharacterTypes(engine::TypeRegistry& registry);
-
     // The four sprint conditions: full move amount, "Sprint" held, direction, crouch rule.
     bool SprintRequest() const;
     void SetBodyVelocity(const engine::Vector3& value);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/math/Vector3.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace Tarnwick::Utility {
 
@@ -13,6 +14,8 @@ struct BoxPoint {
     engine::Vector3 bottom;
 
     friend bool operator==(const BoxPoint&, const BoxPoint&) = default;
+
+    static void Describe(engine::TypeBuilder<BoxPoint>& type);
 };
 
 }  // namespace Tarnwick::Utility

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/math/Vector3.h"
+#include "engine/scenefile/TypeBuilderFwd.h"
 
 namespace Tarnwick::Utility {
 
@@ -14,6 +15,8 @@ struct ClipPlanePoints {
     engine::Vector3 LowerRight;
 
     friend bool operator==(const ClipPlanePoints&, const ClipPlanePoints&) = default;
+
+    static void Describe(engine::TypeBuilder<ClipPlanePoints>& type);
 };
 
 }  // namespace Tarnwick::Utility

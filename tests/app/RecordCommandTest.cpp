@@ -110,8 +110,7 @@ TEST(RecordCommandTest, ClosingTheWindowWritesTheSessionAsAScenarioThatReplays) 
     ASSERT_GE(scenario.events.size(), 2u);
     EXPECT_EQ(scenario.events[0].kind, engine::ScenarioEvent::Kind::Screen);
     EXPECT_EQ(scenario.events[1].kind, engine::ScenarioEvent::Kind::Key);
-    EXPECT_EQ(scenario.events[1].name, "W");
-    EXPECT_TRUE(scenario.events[1].down);
+    EXPECT_EQ(scenario.events[1].input, engine::InputEvent::KeyChange(engine::KeyCode::W, true));
     EXPECT_GT(scenario.FrameOf(scenario.duration), 0u);
 
     const CommandOutput replay = RunCommand(RunReplay, {out, "--headless"});

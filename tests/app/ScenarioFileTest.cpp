@@ -53,15 +53,12 @@ TEST(ScenarioFileTest, ReadsEveryMemberAndSortsEventsStably) {
     EXPECT_EQ(s.events[2].kind, K::Button);
     EXPECT_EQ(s.events[2].where, "events[0]");
     EXPECT_EQ(s.events[3].kind, K::Mouse);
-    EXPECT_EQ(s.events[3].dx, 5.0f);
-    EXPECT_FALSE(s.events[3].hasPosition);
-    EXPECT_TRUE(s.events[4].hasPosition);
-    EXPECT_EQ(s.events[4].x, 640.0f);
-    EXPECT_EQ(s.events[5].phase, "began");
-    EXPECT_EQ(s.events[5].y, 80.0f);
-    EXPECT_EQ(s.events[6].name, "LeftX");
-    EXPECT_EQ(s.events[6].value, -0.25f);
-    EXPECT_EQ(s.events[7].value, 1.0f);
+    // Input entries hold the input event itself, read as recordings read it.
+    EXPECT_EQ(s.events[3].input, InputEvent::MouseMove(5.0f, 0.0f));
+    EXPECT_EQ(s.events[4].input, InputEvent::MouseAt(640.0f, 360.0f));
+    EXPECT_EQ(s.events[5].input, InputEvent::TouchChange(0, TouchPhase::Began, 120.0f, 80.0f));
+    EXPECT_EQ(s.events[6].input, InputEvent::PadAxis(GamepadAxis::LeftX, -0.25f));
+    EXPECT_EQ(s.events[7].input, InputEvent::PadsConnected(1));
     EXPECT_EQ(s.events[8].valueJson, "0");
     EXPECT_EQ(s.events[9].valueJson, "[30]");
     EXPECT_EQ(s.events[10].date, (Date{2026, 12, 24}));
@@ -76,7 +73,7 @@ TEST(ScenarioFileTest, WrittenBackItReadsAsTheSameScenario) {
     ScenarioFile s;
     std::string error;
     ASSERT_TRUE(ScenarioFile::Parse(FULL, "full.json", s, error)) << error;
-    s.events[1].value = 0.1f;  // a float that has no short double form
+    s.events[1].input.value = 0.1f;  // a float that has no short double form
     ScenarioFile again;
     ASSERT_TRUE(ScenarioFile::Parse(s.ToJson(), "", again, error)) << error << "\n" << s.ToJson();
     EXPECT_EQ(again.events, s.events);

@@ -100,29 +100,34 @@ TEST(ScenarioRecorderTest, EachInputEventBecomesOneTimelineEntry) {
     struct Case {
         InputEvent event;
         ScenarioEvent::Kind kind;
-        const char* name;
     };
     const Case cases[] = {
-        {InputEvent::KeyChange(KeyCode::LeftShift, true), ScenarioEvent::Kind::Key, "LeftShift"},
-        {InputEvent::AxisValue("Vertical", 1.0f), ScenarioEvent::Kind::Axis, "Vertical"},
-        {InputEvent::ButtonChange("Crouch", false), ScenarioEvent::Kind::Button, "Crouch"},
-        {InputEvent::PadAxis(GamepadAxis::RightTrigger, 0.5f), ScenarioEvent::Kind::Gamepad,
-         "RightTrigger"},
-        {InputEvent::PadsConnected(2), ScenarioEvent::Kind::Gamepads, ""},
-        {InputEvent::MouseAt(3.0f, 4.0f), ScenarioEvent::Kind::Mouse, ""},
-        {InputEvent::TouchChange(1, TouchPhase::Cancelled, 1.0f, 2.0f), ScenarioEvent::Kind::Touch,
-         ""},
+        {InputEvent::KeyChange(KeyCode::LeftShift, true), ScenarioEvent::Kind::Key},
+        {InputEvent::AxisValue("Vertical", 1.0f), ScenarioEvent::Kind::Axis},
+        {InputEvent::ButtonChange("Crouch", false), ScenarioEvent::Kind::Button},
+        {InputEvent::PadAxis(GamepadAxis::RightTrigger, 0.5f), ScenarioEvent::Kind::Gamepad},
+        {InputEvent::PadsConnected(2), ScenarioEvent::Kind::Gamepads},
+        {InputEvent::MouseAt(3.0f, 4.0f), ScenarioEvent::Kind::Mouse},
+        {InputEvent::Wheel(0.0f, -1.0f), ScenarioEvent::Kind::Mouse},
+        {InputEvent::TouchChange(1, TouchPhase::Cancelled, 1.0f, 2.0f), ScenarioEvent::Kind::Touch},
     };
+    // The recorded event is kept as it is, and a scenario file written from it reads back the
+    // same event: one format for both.
+    ScenarioFile file;
+    file.scene = "Playground";
+    file.duration = 2.0;
     for (const Case& c : cases) {
         const ScenarioEvent e = ScenarioRecorder::EventOf(c.event, 1.5);
-        EXPECT_EQ(e.kind, c.kind) << c.name;
-        EXPECT_EQ(e.name, c.name);
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.input, c.event);
         EXPECT_EQ(e.t, 1.5);
+        file.events.push_back(e);
     }
-    EXPECT_EQ(ScenarioRecorder::EventOf(cases[1].event, 0).value, 1.0f);
-    EXPECT_EQ(ScenarioRecorder::EventOf(cases[4].event, 0).value, 2.0f);
-    EXPECT_TRUE(ScenarioRecorder::EventOf(cases[5].event, 0).hasPosition);
-    EXPECT_EQ(ScenarioRecorder::EventOf(cases[6].event, 0).phase, "canceled");
+    ScenarioFile again;
+    std::string error;
+    ASSERT_TRUE(ScenarioFile::Parse(file.ToJson(), "", again, error)) << error << file.ToJson();
+    EXPECT_EQ(again.events, file.events) << file.ToJson();
+    EXPECT_NE(file.ToJson().find("\"phase\": \"cancelled\""), std::string::npos);
 }
 
 }  // namespace

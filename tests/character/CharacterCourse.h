@@ -4,6 +4,7 @@
 // and a character rig (rigid body, capsule, animator, controller) with a scripted input source.
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -132,11 +133,20 @@ struct Rig {
     engine::Animator* animator = nullptr;
     float frameDelta = 1.0f / 60.0f;
 
+    // A character made elsewhere (the humanoid template) on the same course: `makePlayer`
+    // builds it; its parts are looked up.
+    explicit Rig(const std::function<engine::SceneObject&()>& makePlayer) {
+        SetUpCourse();
+        player = &makePlayer();
+        controller = player->GetComponent<TPController>();
+        body = player->GetComponent<engine::RigidBody>();
+        capsule = player->GetComponent<engine::CapsuleCollider>();
+        animator = player->GetComponent<engine::Animator>();
+    }
+
     explicit Rig(Vector3 start = Vector3::zero, LocomotionType style = LocomotionType::Free,
                  float yawDegrees = 0.0f) {
-        engine::Scene& scene = world.Scenes().ActiveScene();
-        BuildCourse(scene);
-        scene.CreateObject("Input").AddComponent<Tarnwick::Runtime::StandaloneController>();
+        engine::Scene& scene = SetUpCourse();
 
         world.DeferActivation(true);
         player = &scene.CreateObject("Player");
@@ -155,6 +165,13 @@ struct Rig {
         controller = &player->AddComponent<TPController>();
         controller->SetLocomotionType(style);
         world.DeferActivation(false);
+    }
+
+    engine::Scene& SetUpCourse() {
+        engine::Scene& scene = world.Scenes().ActiveScene();
+        BuildCourse(scene);
+        scene.CreateObject("Input").AddComponent<Tarnwick::Runtime::StandaloneController>();
+        return scene;
     }
 
     void Frames(int n) {

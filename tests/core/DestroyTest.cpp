@@ -111,6 +111,58 @@ TEST_F(DestroyTest, AnObjectDestroyingItselfWhileAScenesObjectsActivateGoesAfter
     EXPECT_FALSE(sibling);
     EXPECT_TRUE(other);
     EXPECT_EQ(world.Find("Duplicate"), nullptr);
+// Many spawns and destroys: the survivors keep running in creation order, the scene lists them in
+// that order with no gaps, newcomers run after them, and lookups skip what is gone.
+TEST_F(DestroyTest, ChurnKeepsCreationOrderEverywhere) {
+    struct Ordered : Component {
+        std::vector<int>* ran = nullptr;
+        int id = 0;
+        void OnFrame() override { ran->push_back(id); }
+    };
+    std::vector<int> ran;
+    std::vector<SceneObject*> objects;
+    auto spawn = [&](int id) {
+        SceneObject& o = SceneObject::Create("O" + std::to_string(id));
+        Ordered& c = o.AddComponent<Ordered>();
+        c.ran = &ran;
+        c.id = id;
+        objects.push_back(&o);
+    };
+    for (int i = 0; i < 100; ++i)
+        spawn(i);
+    world.Step(0.02f);
+    // Destroy all but every tenth, a few per frame, as a game would.
+    std::vector<int> expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 10 == 0)
+            expected.push_back(i);
+        else
+            Destroy(objects[i]);
+        if (i % 7 == 0)
+            world.Step(0.02f);
+    }
+    world.Step(0.02f);
+    spawn(100);
+    world.Step(0.02f);  // the newcomer starts
+    ran.clear();
+    world.Step(0.02f);
+    expected.push_back(100);
+    EXPECT_EQ(ran, expected);
+
+    std::vector<std::string> names;
+    for (const auto& o : world.Scenes().ActiveScene().Objects()) {
+        ASSERT_NE(o, nullptr);
+        names.push_back(o->Name());
+    }
+    std::vector<std::string> expectedNames;
+    for (int id : expected)
+        expectedNames.push_back("O" + std::to_string(id));
+    EXPECT_EQ(names, expectedNames);
+    std::vector<Ordered*> found;
+    world.FindObjectsOfType(found);
+    EXPECT_EQ(found.size(), expected.size());
+    EXPECT_EQ(world.Find("O50"), objects[50]);
+    EXPECT_EQ(world.Find("O51"), nullptr);
 }
 
 }  // namespace

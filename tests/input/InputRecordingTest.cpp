@@ -110,6 +110,15 @@ TEST(InputRecordingTest, ScenarioStyleEventsRead) {
         {R"({"touch": {"id": 0, "phase": "began", "x": 120, "y": 80}})",
          {InputEvent::TouchChange(0, TouchPhase::Began, 120, 80)}},
         {R"({"pointer": {"x": 3, "y": 4}})", {InputEvent::MouseAt(3, 4)}},
+        {R"({"mouse": {"dx": 2, "dy": 0, "wheel": -1, "x": 3, "y": 4}})",
+         {InputEvent::MouseMove(2, 0), InputEvent::Wheel(0, -1), InputEvent::MouseAt(3, 4)}},
+        {R"({"gamepad": "LeftX", "value": -0.25})",
+         {InputEvent::PadAxis(GamepadAxis::LeftX, -0.25f)}},
+        // Both spellings of the last phase read; "cancelled" is the one written.
+        {R"({"touch": {"id": 2, "phase": "canceled", "x": 1, "y": 2}})",
+         {InputEvent::TouchChange(2, TouchPhase::Cancelled, 1, 2)}},
+        {R"({"touch": {"id": 2, "phase": "cancelled", "x": 1, "y": 2}})",
+         {InputEvent::TouchChange(2, TouchPhase::Cancelled, 1, 2)}},
         {R"({"gamepadAxis": "rightTrigger", "value": 1})",
          {InputEvent::PadAxis(GamepadAxis::RightTrigger, 1)}},
     };

@@ -323,5 +323,85 @@ TEST(TypeRegistryDescribeTest, ASelfDescribedTypeHasSettingsAndReadOnlyState) {
     }
 }
 
+// What a description checks, on every write path: values outside the range and numbers that are
+// not finite are refused with one message naming object, component, field and value.
+class DescribedValidationTest : public SceneFileTest {
+protected:
+    DescribedValidationTest() { registry.Add<Gauge>("Gauge"); }
+};
+
+TEST_F(DescribedValidationTest, SetFieldRefusesNonFiniteAndOutOfRangeValues) {
+    Gauge& gauge = Active().CreateObject("Tank").AddComponent<Gauge>();
+    struct Case {
+        FieldValue value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {FieldValue(2.5f), "Tank: Gauge.level = 2.5 is outside 0 to 2 m"},
+        {FieldValue(-1), "Tank: Gauge.level = -1 is outside 0 to 2 m"},
+        {FieldValue(std::nanf("")), "Tank: Gauge.level = nan is not a finite number"},
+        {FieldValue(INFINITY), "Tank: Gauge.level = inf is not a finite number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(registry.SetField(gauge, "Gauge", "level", c.value, error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(gauge.GetLevel(), 0.5f) << "a refused value leaves the field alone";
+    }
+    std::string error;
+    EXPECT_TRUE(registry.SetField(gauge, "Gauge", "level", FieldValue(2), error)) << error;
+    EXPECT_EQ(gauge.GetLevel(), 2.0f) << "the range is inclusive";
+
+    // Without a range only finiteness is checked; vectors component by component.
+    Probe& probe = Active().CreateObject("Box").AddComponent<Probe>();
+    EXPECT_TRUE(registry.SetField(probe, "Probe", "weight", FieldValue(-1e30f), error)) << error;
+    EXPECT_FALSE(
+        registry.SetField(probe, "Probe", "offset", FieldValue(Vector3(1.0f, NAN, 0.0f)), error));
+    EXPECT_EQ(error, "Box: Probe.offset = [1, nan, 0] is not a finite number");
+    EXPECT_EQ(probe.offset, Vector3(0.0f, 1.0f, 0.0f));
+}
+
+TEST_F(DescribedValidationTest, TheSceneLoaderRefusesOutOfRangeValuesAndState) {
+    LogCapture log;
+    EXPECT_FALSE(LoadScene(R"({"objects": [
+        {"name": "Tank", "components": [{"type": "Gauge", "fields": {"level": 3}}]},
+        {"name": "Full", "components": [{"type": "Gauge", "fields": {"ticks": 1}}]}]})"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_NE(line.find("/objects/0/components/0/fields/level: Tank: Gauge.level = 3 is outside "
+                        "0 to 2 m"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("/objects/1/components/0/fields/ticks: Gauge.ticks is run-time state"),
+              std::string::npos)
+        << line;
+    EXPECT_TRUE(LoadScene(R"({"objects": [
+        {"name": "Tank", "components": [{"type": "Gauge", "fields": {"level": 1.25}}]}]})"));
+    EXPECT_EQ(Get<Gauge>("Tank")->GetLevel(), 1.25f);
+}
+
+TEST_F(DescribedValidationTest, DefaultsComeFromOneCachedInstanceAndBasesByPointer) {
+    const TypeInfo* type = registry.Find("Gauge");
+    ASSERT_TRUE(type->prototype);
+    EXPECT_EQ(type->prototype(), type->prototype()) << "made once, then kept";
+    EXPECT_EQ(registry.FindField(*type, "level")->defaultValue(), FieldValue(0.5f));
+    EXPECT_EQ(registry.FindField(*type, "label")->defaultValue(), FieldValue("tank"));
+    EXPECT_EQ(registry.FindField(*type, "full")->defaultValue(), FieldValue(false));
+    ASSERT_EQ(type->baseTypes.size(), 1u);
+    EXPECT_EQ(type->baseTypes[0], registry.Find("Component"));
+
+    // A base registered after the type that names it is found once it exists.
+    struct Late : Component {};
+    struct Later : Late {};
+    TypeRegistry order;
+    RegisterCoreTypes(order);
+    order.Add<Later>("Later", "Late");
+    EXPECT_EQ(order.Find("Later")->baseTypes[0], nullptr);
+    order.AddAbstract<Late>("Late").Setting("enabledTwice", &Late::Enabled, &Late::SetEnabled);
+    EXPECT_EQ(order.Find("Later")->baseTypes[0], order.Find("Late"));
+    EXPECT_NE(order.FindField(*order.Find("Later"), "enabledTwice"), nullptr);
+    EXPECT_TRUE(order.IsA(*order.Find("Later"), "Component"));
+}
+
 }  // namespace
 }  // namespace engine::testing_scenefile

@@ -12,29 +12,15 @@ using Tarnwick::INC;
 
 namespace {
 
-struct HumanoidRig {
-    engine::World world;
-    engine::InputSystem& input = world.AddSystem<engine::InputSystem>();
-    engine::ScriptedInputSource& script = input.AddSource<engine::ScriptedInputSource>();
-    engine::PhysicsSystem& physics = world.AddSystem<engine::PhysicsSystem>();
-    engine::AnimationSystem& animation = world.AddSystem<engine::AnimationSystem>();
-    engine::SceneObject* player = nullptr;
-    TPController* controller = nullptr;
-
-    HumanoidRig() {
-        engine::Scene& scene = world.Scenes().ActiveScene();
-        BuildCourse(scene);
-        scene.CreateObject("Input").AddComponent<Tarnwick::Runtime::StandaloneController>();
-        content::HumanoidOptions options;
-        options.visuals = false;
-        options.position = {FLAT, 0, -60};
-        player = &content::HumanoidTemplate::Build(options);
-        controller = player->GetComponent<TPController>();
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0f); ++i)
-            world.Step(1.0f / 60.0f);
-    }
+// The course rig, with the humanoid template's character instead of the plain one.
+struct HumanoidRig : Rig {
+    HumanoidRig()
+        : Rig([]() -> engine::SceneObject& {
+              content::HumanoidOptions options;
+              options.visuals = false;
+              options.position = {FLAT, 0, -60};
+              return content::HumanoidTemplate::Build(options);
+          }) {}
 };
 
 TEST(CharacterHumanoidTest, TheTemplatesControllerIsWiredToItsBodyAndAnimator) {

@@ -9,6 +9,7 @@ namespace {
 // allocate on their own clock and would make steady-frame checks flaky.
 thread_local bool counting = false;
 std::atomic<std::size_t> allocations{0};
+std::atomic<std::size_t> total{0};  // every thread, always (benchmarks)
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,6 +20,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 
 namespace {
 void OnMalloc(const volatile void*, std::size_t) {
+    total.fetch_add(1, std::memory_order_relaxed);
     if (counting)
         allocations.fetch_add(1, std::memory_order_relaxed);
 }
@@ -30,6 +32,7 @@ const bool installed = [] {
 }  // namespace
 #else
 void* operator new(std::size_t size) {
+    total.fetch_add(1, std::memory_order_relaxed);
     if (counting)
         allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
@@ -57,6 +60,13 @@ void StartCountingAllocations() {
 std::size_t StopCountingAllocations() {
     counting = false;
     return allocations.load();
+}
+
+std::size_t AllocationsSoFar() {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)installed;
+#endif
+    return total.load(std::memory_order_relaxed);
 }
 
 }  // namespace tarnwick::test

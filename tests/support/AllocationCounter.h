@@ -7,5 +7,7 @@ namespace tarnwick::test {
 // AddressSanitizer (under it, through the sanitizer's allocation hooks).
 void StartCountingAllocations();
 std::size_t StopCountingAllocations();
+// Every heap allocation of every thread since the program started (the benchmarks' counter).
+std::size_t AllocationsSoFar();
 
 }  // namespace tarnwick::test
