@@ -111,6 +111,8 @@ TEST_F(DestroyTest, AnObjectDestroyingItselfWhileAScenesObjectsActivateGoesAfter
     EXPECT_FALSE(sibling);
     EXPECT_TRUE(other);
     EXPECT_EQ(world.Find("Duplicate"), nullptr);
+}
+
 // Many spawns and destroys: the survivors keep running in creation order, the scene lists them in
 // that order with no gaps, newcomers run after them, and lookups skip what is gone.
 TEST_F(DestroyTest, ChurnKeepsCreationOrderEverywhere) {
