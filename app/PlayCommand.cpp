@@ -33,10 +33,9 @@ void LoadPlayerControls(engine::World& world, const std::string& dataDir) {
 }  // namespace
 
 int RunPlay(int argc, char** argv, const std::string& dataDir) {
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: tarnwick play [scene]\n");
+    // The command line (CommandLine.cpp) has checked the arguments and resolved the scene.
+    if (argc > 1)
         return 2;
-    }
     if (UseOffscreenVideoWithoutDisplay())
         return RunTour("out/tour");
 
