@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/app/ScenarioJson.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -395,14 +396,12 @@ bool ScenarioFile::Parse(std::string_view text, std::string_view origin, Scenari
 }
 
 bool ScenarioFile::Load(const std::string& path, ScenarioFile& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the scenario file";
+    std::string text, why;
+    if (!ReadTextFile(path, text, why)) {
+        error = path + ": " + why;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, out, error);
+    return Parse(text, path, out, error);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/input/GamepadAxis.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/KeyCodeSuggestion.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/Touch.h"
 
@@ -38,7 +39,7 @@ bool ScenarioScriptedInput::Check(const ScenarioEvent& event, std::string& error
         case Kind::Key:
             if (ParseKeyCode(event.name))
                 return true;
-            error = "unknown key \"" + event.name + "\"";
+            error = "unknown key \"" + event.name + "\"" + KeyCodeSuggestion(event.name);
             return false;
         case Kind::Gamepad:
             if (ParseGamepadAxis(event.name))

@@ -1,10 +1,43 @@
 #include "engine/core/SceneManager.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/DebugLog.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Suggestion.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+
+// "cannot load scene "course": not in the build list (did you mean "Course"?); the build list:
+// Playground, Course". A scene file of that name next to the listed ones is pointed out: it
+// loads by its path.
+std::string NotInBuildList(const std::vector<BuildEntry>& list, const std::string& nameOrPath) {
+    std::vector<std::string_view> names;
+    std::string folder;
+    for (const BuildEntry& entry : list) {
+        names.push_back(entry.name);
+        if (folder.empty() && !entry.path.empty())
+            folder = std::filesystem::path(entry.path).parent_path().string();
+    }
+    std::string message = "cannot load scene \"" + nameOrPath + "\": not in the build list" +
+                          DidYouMean(nameOrPath, names) + "; the build list: " +
+                          (names.empty() ? std::string("empty") : ListNames(names));
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::path(folder) / (nameOrPath + ".json");
+    bool listed = false;
+    for (const BuildEntry& entry : list)
+        listed = listed || std::filesystem::equivalent(entry.path, file, ec);
+    if (!folder.empty() && !listed && nameOrPath.find('/') == std::string::npos &&
+        std::filesystem::is_regular_file(file, ec))
+        message += "; the scene file " + file.string() + " is not in it: load it by its path";
+    return message;
+}
+
+}  // namespace
 
 SceneManager::SceneManager(World& world)
     : world_(world),
@@ -77,7 +110,7 @@ bool SceneManager::LoadScene(const std::string& nameOrPath) {
     int index;
     const Builder* builder;
     if (!Resolve(nameOrPath, name, index, path, builder)) {
-        DebugLog::Error("cannot load scene \"" + nameOrPath + "\": not in the build list");
+        DebugLog::Error(NotInBuildList(buildList_, nameOrPath));
         return false;
     }
     pending_ = nameOrPath;
@@ -105,7 +138,7 @@ bool SceneManager::LoadSceneNow(const std::string& nameOrPath) {
     int index;
     const Builder* builder;
     if (!Resolve(nameOrPath, name, index, path, builder)) {
-        DebugLog::Error("cannot load scene \"" + nameOrPath + "\": not in the build list");
+        DebugLog::Error(NotInBuildList(buildList_, nameOrPath));
         return false;
     }
     // Build the new scene with activation held back, so that nothing of it runs (and nothing of
