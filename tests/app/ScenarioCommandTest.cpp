@@ -102,3 +102,23 @@ TEST_F(ScenarioCommandTest, AGoodFileRunsAndEndsWithTheSummary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scenario's "store" naming the user's own file: the run is refused and the file is untouched.
+TEST_F(ScenarioCommandTest, AStoreThatIsNotOursIsRefusedAndLeftUntouched) {
+    const std::string notes = Write("notes.txt", "my precious notes\n");
+    const std::string file =
+        Write("store.json", R"({"scene": "Playground", "duration": 0.1, "store": "notes.txt"})");
+    const CommandOutput run = RunCommand(RunScenario, {file});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("store: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("not a key-value store"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "my precious notes\n");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos);
+}
+
+}  // namespace
