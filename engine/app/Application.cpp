@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/app/EngineSetup.h"
 #include "engine/app/PhysicsDebugLines.h"
@@ -112,13 +113,7 @@ bool Application::Initialize(std::string& error) {
             return false;
         }
         SDL_GL_MakeCurrent(p.window, p.context);
-        // Adaptive vsync where the driver has it, else plain vsync.
-        if (settings_.vsync) {
-            if (SDL_GL_SetSwapInterval(-1) != 0)
-                SDL_GL_SetSwapInterval(1);
-        } else {
-            SDL_GL_SetSwapInterval(0);
-        }
+        SetVsync(settings_.vsync);
         float ddpi = 0.0f;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(p.window), &ddpi, nullptr, nullptr) == 0 &&
             ddpi > 0.0f)
@@ -177,6 +172,19 @@ void Application::UpdateScreenSize() {
     if (p.sdlInput) {
         SDL_GetWindowSize(p.window, &w, &h);
         p.sdlInput->SetWindowSize(w, h);
+    }
+}
+
+void Application::SetVsync(bool vsync) {
+    settings_.vsync = vsync;
+    if (!platform_->context)
+        return;
+    // Adaptive vsync where the driver has it, else plain vsync.
+    if (vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
     }
 }
 
@@ -263,7 +271,23 @@ bool Application::RunFrame(float frameDelta) {
 }
 
 int Application::Run() {
+    using Clock = std::chrono::steady_clock;
+    const bool capped = settings_.maxFrameRate > 0.0f;
+    const auto frame = capped ? std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(1.0 / settings_.maxFrameRate))
+                              : Clock::duration::zero();
+    Clock::time_point due = Clock::now();
     while (RunFrame()) {
+        if (!capped)
+            continue;
+        // Frames that came in faster than the cap wait out the rest; a late frame restarts the
+        // schedule instead of rushing to catch up.
+        due += frame;
+        const Clock::time_point now = Clock::now();
+        if (due > now)
+            std::this_thread::sleep_until(due);
+        else if (now - due > 4 * frame)
+            due = now;
     }
     Present();
     world_->Quit();
