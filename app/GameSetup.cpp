@@ -7,6 +7,7 @@
 #include "content/render/CourseTemplates.h"
 #include "content/render/PlaygroundTerrain.h"
 #include "content/render/ProceduralTextures.h"
+#include "content/ui/UiSprites.h"
 #include "engine/app/EngineSetup.h"
 #include "engine/core/World.h"
 #include "engine/scenefile/SceneLoader.h"
@@ -21,6 +22,7 @@ void RegisterEverything(engine::TypeRegistry& registry) {
     ProceduralTextures::Register(registry);
     PlaygroundTerrain::Register(registry);
     CourseTemplates::Register(registry);
+    UiSprites::Register(registry);
     tarnwick::content::SoundBank::Build().RegisterAssets(registry);
     // The player character as scene files place it, {"template": "Humanoid"}; every humanoid
     // shares one animator controller and its clips (baking them costs milliseconds each).

@@ -137,9 +137,24 @@ int RunTour(const std::string& outDir) {
             ++shot;
         }
     }
+    // Last, the pause panel: game time stands still from here on, so this goes by frames.
+    script.SetKey(KeyCode::P, true);
+    Report("pause (P)");
+    app.RunFrame();
+    script.SetKey(KeyCode::P, false);
+    for (int i = 0; i < 10; ++i)
+        app.RunFrame();
+    const std::string pausePath = (std::filesystem::path(outDir) / "07-pause.png").string();
+    const bool pauseShot = app.SaveScreenshot(pausePath, error);
+    if (pauseShot) {
+        ++written;
+        std::printf("           -> %s\n", pausePath.c_str());
+    } else {
+        std::fprintf(stderr, "tarnwick tour: %s\n", error.c_str());
+    }
     std::printf(
         "tarnwick: tour done, %d screenshots in %s (with a display, ./play opens the game "
         "window)\n",
         written, outDir.c_str());
-    return written == static_cast<int>(shotCount) ? 0 : 1;
+    return written == static_cast<int>(shotCount) + 1 ? 0 : 1;
 }

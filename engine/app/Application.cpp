@@ -20,6 +20,7 @@
 #include "engine/ui/FrameTimingMark.h"
 #include "engine/ui/GuiSystem.h"
 #include "engine/ui/Inspector.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -150,6 +151,9 @@ bool Application::Initialize(std::string& error) {
     render_->debugDrawHook = [this] { DrawPhysicsDebugLines(*world_); };
     gui_ = &world.AddSystem<GuiSystem>(p.window, p.context, &render_->Backend(), dpiScale);
     world.AddSystem<FrameTimingMark>(FrameTimingMark::Role::Close, timings_, &open);
+    // Pointer positions come in window points; the UI lays out in drawable pixels.
+    if (auto* ui = world.GetSystem<ui::UiSystem>())
+        ui->SetPointerScale(dpiScale);
 
     gui_->toolWindows.push_back([this] {
         if (showFrameTimes_)
@@ -223,6 +227,11 @@ void Application::PollEvents() {
                 DebugDraw::SetEnabled(!DebugDraw::Enabled());
                 continue;
             }
+            if (k == SDLK_F4) {
+                if (auto* ui = world_->GetSystem<ui::UiSystem>())
+                    ui->showOutlines = !ui->showOutlines;
+                continue;
+            }
             if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                 SetFullscreen(!fullscreen_);
                 continue;
@@ -267,6 +276,8 @@ bool Application::RunFrame(float frameDelta) {
         return false;
     world_->Step(frameDelta);
     pendingSwap_ = true;
+    if (world_->QuitRequested())
+        quit_ = true;
     return !quit_;
 }
 

@@ -61,8 +61,9 @@ struct ApplicationSettings {
 // The running game on this machine: the world, its window and GL context (or none when
 // headless), the render and GUI systems, and the loop that feeds them frames.
 //
-// Keys handled here: F1 inspector, F2 frame times, F3 debug lines (physics shapes),
-// F11 or Alt+Enter fullscreen. Everything else goes to `eventHook` (the input source).
+// Keys handled here: F1 inspector, F2 frame times, F3 debug lines (physics shapes), F4 UI
+// rectangle outlines, F11 or Alt+Enter fullscreen. Everything else goes to `eventHook` (the input
+// source).
 class Application {
 public:
     explicit Application(ApplicationSettings settings = {});

@@ -11,12 +11,17 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scenefile/CoreTypes.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
 void AddEngineSystems(World& world, AudioOutput audio) {
     if (!world.GetSystem<InputSystem>())
         world.AddSystem<InputSystem>();
+    // Right after input: pointer events reach UI handlers before physics steps and OnFrame.
+    if (!world.GetSystem<ui::UiSystem>())
+        world.AddSystem<ui::UiSystem>();
     if (!world.GetSystem<PhysicsSystem>())
         world.AddSystem<PhysicsSystem>();
     if (!world.GetSystem<AnimationSystem>())
@@ -32,6 +37,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAnimationTypes(registry);
+    ui::RegisterUiTypes(registry);
 }
 
 }  // namespace engine

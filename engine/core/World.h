@@ -75,6 +75,10 @@ public:
     void Destroy(Object* object, float delaySeconds = 0.0f);
     // Calls OnQuit on every component that handles it.
     void Quit();
+    // Asks whoever drives the frames (the application) to stop after this frame: a game's
+    // Quit button. Headless runs and tests only note it.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // Every live component of type T (or implementing interface T) in the loaded scenes, in
     // creation order. Inactive ones only when asked.
@@ -127,6 +131,7 @@ private:
     bool hooksDirty_ = false;
     int deferDepth_ = 0;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     bool processingDestroys_ = false;
     double physicsAccumulator_ = 0.0;
 

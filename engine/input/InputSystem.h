@@ -90,6 +90,9 @@ public:
     float GamepadAxisValue(GamepadAxis axis) const { return padAxes_[static_cast<int>(axis)]; }
 
     std::span<const Touch> Touches() const { return touches_; }
+    // This frame's events from every source, in the order they happened (the UI's pointer
+    // module reads presses and releases from them, so that both show even within one frame).
+    std::span<const InputEvent> FrameEvents() const { return events_; }
 
     bool simulateMouseWithTouches = false;
     bool simulateTouchesWithMouse = false;

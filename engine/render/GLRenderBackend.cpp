@@ -192,6 +192,7 @@ struct GLRenderBackend::Impl {
                      RenderStats& stats);
     void DrawLines(const RenderFrame& f, const Matrix4x4& viewProj);
     void PostAndOverlays(const RenderFrame& f, RenderStats& stats);
+    void DrawScreenUi(const RenderFrame& f, RenderStats& stats);
 };
 
 bool GLRenderBackend::Impl::Init(std::string& error) {
@@ -911,6 +912,41 @@ void GLRenderBackend::Impl::PostAndOverlays(const RenderFrame& f, RenderStats& s
     glUseProgram(0);
 }
 
+void GLRenderBackend::Impl::DrawScreenUi(const RenderFrame& f, RenderStats& stats) {
+    if (f.uiBatches.empty() || f.uiVertices.empty())
+        return;
+    static_assert(sizeof(RenderFrame::UiVertex) == sizeof(SpriteVertex),
+                  "UI vertices are uploaded as sprite vertices");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Premultiplied-free "over" for colour, and alpha accumulated the same way.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(spriteProgram);
+    SetMat4(sprite.viewProj, Matrix4x4::Ortho(0.0f, static_cast<float>(f.width), 0.0f,
+                                              static_cast<float>(f.height), -1.0f, 1.0f));
+    glUniform1i(sprite.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(f.uiVertices.size() * sizeof(RenderFrame::UiVertex)),
+                 f.uiVertices.data(), GL_STREAM_DRAW);
+    for (const RenderFrame::UiBatch& b : f.uiBatches) {
+        if (b.count == 0)
+            continue;
+        glBindTexture(GL_TEXTURE_2D, TextureId(b.texture ? *b.texture : *Texture::White()));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats.uiBatches;
+    }
+    stats.uiVertices = static_cast<int>(f.uiVertices.size());
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
 GLRenderBackend::GLRenderBackend(int shadowMapSize) : impl_(std::make_unique<Impl>()) {
     impl_->shadowSize = Mathf::Clamp(shadowMapSize, 256, 8192);
     impl_->owner = Id();
@@ -953,6 +989,7 @@ void GLRenderBackend::Draw(const RenderFrame& f) {
         d.RenderView(f, v, shadowMatrix, texel, stats);
     stats.lines = static_cast<int>(f.lines.size());
     d.PostAndOverlays(f, stats);
+    d.DrawScreenUi(f, stats);
     stats_ = stats;
 }
 

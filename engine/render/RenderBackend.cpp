@@ -60,6 +60,8 @@ void NullRenderBackend::Draw(const RenderFrame& frame) {
     s.billboards = static_cast<int>(frame.billboards.size());
     s.textQuads = static_cast<int>(frame.textQuads.size());
     s.lines = static_cast<int>(frame.lines.size());
+    s.uiBatches = static_cast<int>(frame.uiBatches.size());
+    s.uiVertices = static_cast<int>(frame.uiVertices.size());
     s.overlays = static_cast<int>(frame.overlays.size());
     s.postProcessed =
         (frame.vignette.enabled && frame.vignette.intensity > 0.0f) ||

@@ -85,6 +85,18 @@ struct RenderFrame {
         Color color;
         const Texture* texture = nullptr;
     };
+    // Screen-space UI (canvases), drawn after post-processing and the overlays: triangles in
+    // pixels with the origin at the lower left, in draw order, split into batches of one texture.
+    struct UiVertex {
+        float position[3];  // x, y in pixels; z unused (0)
+        float uv[2];
+        std::uint8_t color[4];
+    };
+    struct UiBatch {
+        const Texture* texture = nullptr;  // null: plain colour
+        std::uint32_t first = 0;           // first vertex
+        std::uint32_t count = 0;           // vertices (a multiple of 3)
+    };
     struct Environment {
         SkyMode mode = SkyMode::Gradient;
         Color top, horizon, bottom, solid;
@@ -109,6 +121,8 @@ struct RenderFrame {
     const Texture* fontAtlas = nullptr;
     std::vector<DebugDraw::Line> lines;
     std::vector<Overlay> overlays;
+    std::vector<UiVertex> uiVertices;
+    std::vector<UiBatch> uiBatches;
     // Applied to the whole picture (weights already folded into the intensities).
     VignetteSettings vignette;
     ChromaticAberrationSettings chromaticAberration;
@@ -123,6 +137,8 @@ struct RenderFrame {
         fontAtlas = nullptr;
         lines.clear();
         overlays.clear();
+        uiVertices.clear();
+        uiBatches.clear();
         vignette = VignetteSettings();
         vignette.intensity = 0.0f;
         chromaticAberration.intensity = 0.0f;
@@ -140,6 +156,8 @@ struct RenderStats {
     int textQuads = 0;
     int lines = 0;
     int overlays = 0;
+    int uiBatches = 0;  // draw calls of the screen-space UI
+    int uiVertices = 0;
     bool postProcessed = false;
     friend bool operator==(const RenderStats&, const RenderStats&) = default;
 };

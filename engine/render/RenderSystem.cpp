@@ -53,6 +53,8 @@ void RenderSystem::Render() {
     for (TransformInterpolation* t : interpolated_)
         t->ApplyForDrawing(alpha);
     Gather();
+    if (screenUiHook)
+        screenUiHook(frame_);
     // Reverse order: with two on one chain, each puts back exactly what it found.
     for (auto it = interpolated_.rbegin(); it != interpolated_.rend(); ++it)
         (*it)->RestoreAfterDrawing();

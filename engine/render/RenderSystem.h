@@ -36,6 +36,8 @@ public:
     // Called while gathering when debug lines are on, so that other modules (physics shapes)
     // can add theirs through DebugDraw.
     std::function<void()> debugDrawHook;
+    // Called at the end of gathering to add the screen-space UI (the UI system sets it).
+    std::function<void(RenderFrame&)> screenUiHook;
 
     // Seconds the last Render() took (gathering and drawing).
     float LastRenderSeconds() const { return lastSeconds_; }

@@ -1,0 +1,8 @@
+#include "game/scene/SceneTypes.h"
+
+#include "engine/scenefile/TypeRegistry.h"
+#include "game/scene/PauseMenu.h"
+
+void RegisterSceneTypes(engine::TypeRegistry& registry) {
+    registry.Add<PauseMenu>("PauseMenu");
+}
