@@ -8,7 +8,6 @@
 #include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "app/OffscreenVideo.h"
-#include "app/PlayerSettings.h"
 #include "app/PointerCapture.h"
 #include "app/Tour.h"
 #include "app/WindowNotice.h"
@@ -16,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/scene/PlayerSettings.h"
 
 namespace {
 
@@ -61,8 +61,7 @@ int RunPlay(int argc, char** argv, const std::string& dataDir) {
     }
     LoadPlayerControls(app.GetWorld(), dataDir);
     engine::World& world = app.GetWorld();
-    if (engine::InputSystem* input = world.GetSystem<engine::InputSystem>())
-        player.Apply(app, input->Config());
+    player.Apply(world, PlayerSettings{});
     world.AddSystem<PointerCapture>();
     // The store has said why on the terminal; the player may not be looking there.
     if (!store.Notice().empty())

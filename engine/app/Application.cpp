@@ -8,6 +8,7 @@
 
 #include "engine/app/EngineSetup.h"
 #include "engine/app/PhysicsDebugLines.h"
+#include "engine/app/WindowControl.h"
 #include "engine/core/DebugLog.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
@@ -146,6 +147,8 @@ bool Application::Initialize(std::string& error) {
             eventHook = [&sdl](const void* e) { sdl.HandleEvent(e); };
         }
     }
+    if (p.window)
+        world.AddSystem<WindowControl>(*this);
     render_ = &world.AddSystem<RenderSystem>(std::move(backend));
     // F3's debug lines show the physics shapes.
     render_->debugDrawHook = [this] { DrawPhysicsDebugLines(*world_); };

@@ -1,6 +1,6 @@
 // The player's settings live in the store (a real SQLite file), survive a restart, are clamped
 // when the file was edited by hand, and reach the game: volume, mouse bindings, vsync.
-#include "app/PlayerSettings.h"
+#include "game/scene/PlayerSettings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -54,16 +54,21 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBackAfterARestartAndBadValuesAreClam
     EXPECT_EQ(clamped.mouseSensitivityPercent, PlayerSettings::MIN_SENSITIVITY_PERCENT);
 }
 
-TEST_F(PlayerSettingsTest, SensitivityAndInvertYChangeOnlyTheMouseBindingsAndDoNotCompound) {
+TEST_F(PlayerSettingsTest, SensitivityAndInvertYChangeOnlyTheMouseBindingsAndUndoExactly) {
     const engine::InputConfig base = engine::InputConfig::Defaults();
     PlayerSettings s;
     s.mouseSensitivityPercent = 200;
     s.invertY = true;
-    engine::InputConfig config;
-    s.ApplyToInput(base, config);
-    engine::InputConfig again;
-    s.ApplyToInput(base, again);
+    engine::InputConfig config = base;
+    s.ApplyToInput(PlayerSettings{}, config);
+    // Applying the same settings again changes nothing; going back to the defaults restores
+    // the bindings.
+    engine::InputConfig again = config;
+    s.ApplyToInput(s, again);
     EXPECT_EQ(config, again);
+    engine::InputConfig back = config;
+    PlayerSettings{}.ApplyToInput(s, back);
+    EXPECT_EQ(back, base);
     ASSERT_EQ(config.axes.size(), base.axes.size());
     int mouseEntries = 0;
     for (std::size_t i = 0; i < base.axes.size(); ++i) {
@@ -95,12 +100,13 @@ TEST_F(PlayerSettingsTest, ApplyingReachesTheRunningGame) {
     s.masterVolumePercent = 25;
     s.vsync = false;
     s.invertY = true;
-    s.Apply(app, base);
+    s.Apply(app.GetWorld(), PlayerSettings{});
     EXPECT_FLOAT_EQ(engine::AudioListener::MasterVolume(), 0.25f);
     EXPECT_FALSE(app.Vsync());
     EXPECT_NE(input->Config(), base);
-    PlayerSettings{}.Apply(app, base);
+    PlayerSettings{}.Apply(app.GetWorld(), s);
     EXPECT_EQ(input->Config(), base);
+    EXPECT_TRUE(app.Vsync());
     EXPECT_FLOAT_EQ(engine::AudioListener::MasterVolume(), 1.0f);
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string>
-
 namespace engine {
-class Application;
 class InputConfig;
 class KeyValueStore;
+class World;
 }  // namespace engine
 
 // What the player sets in the settings panel, kept in the key-value store next to the progress
@@ -38,12 +36,14 @@ struct PlayerSettings {
     // Clamps every value into its range.
     PlayerSettings Clamped() const;
 
-    // The mouse bindings of `config` (the "Mouse X" and "Mouse Y" entries read from the mouse)
-    // scaled by the sensitivity, and "Mouse Y" inverted when asked. `base` is the configuration
-    // before any settings were applied, so that applying twice does not compound.
-    void ApplyToInput(const engine::InputConfig& base, engine::InputConfig& config) const;
-    // Volume, input, fullscreen and vsync of a running game. `baseInput` as for ApplyToInput.
-    void Apply(engine::Application& app, const engine::InputConfig& baseInput) const;
+    // Changes the mouse bindings of `config` (the "Mouse X" and "Mouse Y" entries read from the
+    // mouse) from what `applied` made of them to what these settings make: the sensitivity
+    // scaled, "Mouse Y" inverted. `applied` is PlayerSettings{} for bindings no settings have
+    // touched yet.
+    void ApplyToInput(const PlayerSettings& applied, engine::InputConfig& config) const;
+    // Volume, mouse bindings and (with a window) fullscreen and vsync of the running game in
+    // `world`, changed from `applied` as for ApplyToInput.
+    void Apply(engine::World& world, const PlayerSettings& applied) const;
 
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };

@@ -1,9 +1,10 @@
-#include "app/PlayerSettings.h"
+#include "game/scene/PlayerSettings.h"
 
 #include <algorithm>
 
-#include "engine/app/Application.h"
+#include "engine/app/WindowControl.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/World.h"
 #include "engine/input/InputConfig.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/KeyValueStore.h"
@@ -39,30 +40,33 @@ PlayerSettings PlayerSettings::Clamped() const {
     return s;
 }
 
-void PlayerSettings::ApplyToInput(const engine::InputConfig& base,
+void PlayerSettings::ApplyToInput(const PlayerSettings& applied,
                                   engine::InputConfig& config) const {
-    config = base;
-    const float scale = static_cast<float>(Clamped().mouseSensitivityPercent) / 100.0f;
+    const PlayerSettings from = applied.Clamped(), to = Clamped();
+    const float scale = static_cast<float>(to.mouseSensitivityPercent) /
+                        static_cast<float>(from.mouseSensitivityPercent);
+    const bool flip = from.invertY != to.invertY;
     for (engine::InputAxisSettings& axis : config.axes) {
         const bool mouseX = axis.name == "Mouse X" && axis.type == engine::InputAxisType::MouseX;
         const bool mouseY = axis.name == "Mouse Y" && axis.type == engine::InputAxisType::MouseY;
         if (!mouseX && !mouseY)
             continue;
         axis.sensitivity *= scale;
-        if (mouseY && invertY)
+        if (mouseY && flip)
             axis.invert = !axis.invert;
     }
 }
 
-void PlayerSettings::Apply(engine::Application& app, const engine::InputConfig& baseInput) const {
+void PlayerSettings::Apply(engine::World& world, const PlayerSettings& applied) const {
     const PlayerSettings s = Clamped();
     engine::AudioListener::SetMasterVolume(static_cast<float>(s.masterVolumePercent) / 100.0f);
-    if (engine::InputSystem* input = app.GetWorld().GetSystem<engine::InputSystem>()) {
-        engine::InputConfig config;
-        ApplyToInput(baseInput, config);
+    if (engine::InputSystem* input = world.GetSystem<engine::InputSystem>()) {
+        engine::InputConfig config = input->Config();
+        ApplyToInput(applied, config);
         input->SetConfig(std::move(config));
     }
-    if (app.Fullscreen() != s.fullscreen)
-        app.SetFullscreen(s.fullscreen);
-    app.SetVsync(s.vsync);
+    if (engine::WindowControl* window = world.GetSystem<engine::WindowControl>()) {
+        window->SetFullscreen(s.fullscreen);
+        window->SetVsync(s.vsync);
+    }
 }
