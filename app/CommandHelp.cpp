@@ -67,8 +67,8 @@ const Page PAGES[] = {
      "tarnwick screenshot --scenario FILE.json --at SECONDS --out FILE.png [options]",
      "  Runs the scene (or the scenario's run, input and events included) offscreen; no\n"
      "  display is needed. The picture is taken at the first frame at or after SECONDS of the\n"
-     "  run's clock. The camera is the scene's own: in the Course and the Playground it\n"
-     "  follows the player.\n"
+     "  run's clock. The camera follows the player: the scene's orbit camera where it has\n"
+     "  one (the Playground), else one from behind and above (the Course).\n"
      "\n"
      "  --scene SCENE    the scene to draw; with --scenario it replaces the scenario's scene\n"
      "  --scenario FILE  a scenario file whose run is drawn (SECONDS must lie within its\n"
@@ -78,7 +78,9 @@ const Page PAGES[] = {
      "                   is written (required)\n"
      "  --width W        picture width in pixels, 16 to 8192 (default: 1280, or the size a\n"
      "                   recorded session starts with)\n"
-     "  --height H       picture height in pixels, 16 to 8192 (default: 720)\n" SCENE_NAMING,
+     "  --height H       picture height in pixels, 16 to 8192 (default: 720)\n"
+     "  --scene-camera   keep the scene's own camera even where it stands still (default:\n"
+     "                   off)\n" SCENE_NAMING,
      "tarnwick screenshot --scene Course --at 2 --out course.png"},
 };
 

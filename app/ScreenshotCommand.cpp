@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ChaseCamera.h"
 #include "app/CommandHelp.h"
 #include "app/Commands.h"
 #include "app/GameSetup.h"
@@ -118,10 +119,13 @@ int RunScreenshot(int argc, char** argv) {
     double at = -1.0;
     int width = 1280, height = 720;
     bool sizeGiven = false;
+    bool sceneCamera = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--scene" && hasValue) {
+        if (arg == "--scene-camera") {
+            sceneCamera = true;
+        } else if (arg == "--scene" && hasValue) {
             scene = argv[++i];
         } else if (arg == "--scenario" && hasValue) {
             scenarioPath = argv[++i];
@@ -206,6 +210,8 @@ int RunScreenshot(int argc, char** argv) {
             return false;
         world.AddSystem<ShotAtTime>(*app, at, out, shot);
         world.AddSystem<ShotProgress>(at);
+        if (!sceneCamera)
+            world.AddSystem<ChaseCamera>();
         return true;
     });
     runner.SetInputFactory([](engine::World& world) {

@@ -41,10 +41,16 @@ using engine::KeyCode;
 const Step STEPS[] = {
     {1.0f, "walk forward (W)", KeyCode::W, true},
     {3.0f, "run (W + Left Shift)", KeyCode::LeftShift, true},
+    // The camera tips down a little first, so that the jump shows the ground (and the shadow)
+    // under the feet.
+    {4.35f, "look down a little (mouse down)", KeyCode::None, false, "Mouse Y", -1.0f},
+    {4.5f, nullptr, KeyCode::None, false, "Mouse Y", 0.0f},
     {4.5f, "jump (Space)", KeyCode::Space, true},
     {4.6f, nullptr, KeyCode::Space, false},
     {5.6f, "stop (release W and Left Shift)", KeyCode::LeftShift, false},
     {5.6f, nullptr, KeyCode::W, false},
+    {5.7f, nullptr, KeyCode::None, false, "Mouse Y", 1.0f},
+    {5.85f, nullptr, KeyCode::None, false, "Mouse Y", 0.0f},
     {6.2f, "orbit the camera (mouse right)", KeyCode::None, false, "Mouse X", 1.0f},
     {6.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
     {7.0f, "crouch (C)", KeyCode::C, true},

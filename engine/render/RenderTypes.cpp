@@ -165,7 +165,8 @@ void RegisterRenderTypes(TypeRegistry& reg) {
         .Field("anchor", &TextMesh::anchor)
         .Field("alignment", &TextMesh::alignment)
         .Field("lineSpacing", &TextMesh::lineSpacing)
-        .Field("faceCamera", &TextMesh::faceCamera);
+        .Field("faceCamera", &TextMesh::faceCamera)
+        .Field("maxScreenHeight", &TextMesh::maxScreenHeight);
 
     // No fields: its presence makes the object drawn interpolated between physics steps.
     reg.Add<TransformInterpolation>("TransformInterpolation");
