@@ -131,6 +131,25 @@ TEST_F(OffscreenApp, VignetteDarkensTheCornersAndOverlayTintsEverything) {
     EXPECT_LT(c.r, 10);
 }
 
+// Multisampling: pixels along a slanted edge mix the two colours instead of being one or the
+// other (jagged edges).
+TEST_F(OffscreenApp, SlantedEdgesAreAntiAliased) {
+    BuildCubeScene();
+    World::Current().Find("Cube")->GetTransform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    const Image img = Frame();
+    int mixed = 0;
+    for (int y = 0; y < img.Height(); ++y) {
+        for (int x = 0; x < img.Width(); ++x) {
+            const Color32 c = img.GetPixel(x, y);
+            const bool red = c.r > 235 && c.b<20, blue = c.b> 235 && c.r < 20;
+            mixed += (!red && !blue && c.r > 40 && c.b > 40) ? 1 : 0;
+        }
+    }
+    // The cube's outline is about 110 pixels long here; without multisampling none of them
+    // mixes (unlit, untextured).
+    EXPECT_GT(mixed, 40) << "edge pixels are all one colour or the other";
+}
+
 TEST_F(OffscreenApp, ScreenshotIsAValidPngOfTheFrame) {
     BuildCubeScene();
     ASSERT_TRUE(app->RunFrame());
