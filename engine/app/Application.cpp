@@ -25,6 +25,11 @@
 
 namespace engine {
 
+namespace {
+// Frames a second while the window is minimised or has lost the input focus.
+constexpr float BACKGROUND_FRAME_RATE = 20.0f;
+}  // namespace
+
 struct Application::Platform {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -286,21 +291,35 @@ bool Application::RunFrame(float frameDelta) {
 
 int Application::Run() {
     using Clock = std::chrono::steady_clock;
+    auto frameOf = [](float rate) {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / rate));
+    };
     const bool capped = settings_.maxFrameRate > 0.0f;
-    const auto frame = capped ? std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(1.0 / settings_.maxFrameRate))
-                              : Clock::duration::zero();
+    const Clock::duration frame =
+        capped ? frameOf(settings_.maxFrameRate) : Clock::duration::zero();
+    const Clock::duration background = frameOf(BACKGROUND_FRAME_RATE);
     Clock::time_point due = Clock::now();
     while (RunFrame()) {
-        if (!capped)
+        // A minimised window, or one the player has switched away from, needs few frames.
+        Clock::duration step = frame;
+        if (SDL_Window* window = platform_->window) {
+            const Uint32 flags = SDL_GetWindowFlags(window);
+            const bool away =
+                (flags & SDL_WINDOW_MINIMIZED) != 0 ||
+                ((flags & SDL_WINDOW_HIDDEN) == 0 && (flags & SDL_WINDOW_INPUT_FOCUS) == 0);
+            if (away && background > step)
+                step = background;
+        }
+        if (step == Clock::duration::zero())
             continue;
         // Frames that came in faster than the cap wait out the rest; a late frame restarts the
         // schedule instead of rushing to catch up.
-        due += frame;
+        due += step;
         const Clock::time_point now = Clock::now();
         if (due > now)
             std::this_thread::sleep_until(due);
-        else if (now - due > 4 * frame)
+        else if (now - due > 4 * step)
             due = now;
     }
     Present();

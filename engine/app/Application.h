@@ -33,7 +33,8 @@ struct ApplicationSettings {
     float maxFrameDelta = 0.1f;
     // The most frames a second Run() draws. With vsync working the display holds the loop to its
     // refresh rate and this never bites; with vsync off, or a driver that ignores it, the loop
-    // would otherwise spin at full speed on every core the GL driver has. 0: no cap.
+    // would otherwise spin at full speed on every core the GL driver has. 0: no cap. A minimised
+    // window, or one without the input focus, runs at a few frames a second whatever this is.
     float maxFrameRate = 144.0f;
     // Start with the tool windows open.
     bool showInspector = false;
