@@ -7,7 +7,8 @@
 // bad input files).
 // `dataDir`: the player's data directory ("--data-dir", taken out by the dispatcher), where the
 // store file and an optional controls.json with the player's key bindings live.
-int RunPlay(int argc, char** argv, const std::string& dataDir);
+// `touch`: play with the on-screen touch controls, the mouse acting as one finger.
+int RunPlay(int argc, char** argv, const std::string& dataDir, bool touch = false);
 int RunScenario(int argc, char** argv);
 int RunRecord(int argc, char** argv);
 int RunReplay(int argc, char** argv);

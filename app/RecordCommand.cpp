@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/CommandHelp.h"
 #include "app/Commands.h"
 #include "app/FramePacer.h"
 #include "app/GameSetup.h"
 #include "app/OffscreenVideo.h"
+#include "app/SceneArgument.h"
 #include "app/SessionRecording.h"
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
@@ -18,9 +20,7 @@
 namespace {
 
 int RecordUsage(const std::string& problem) {
-    std::fprintf(stderr, "tarnwick record: %s\nusage: tarnwick record --out FILE.json [scene]\n",
-                 problem.c_str());
-    return 2;
+    return RefuseArguments("record", problem);
 }
 
 }  // namespace
@@ -43,6 +43,11 @@ int RunRecord(int argc, char** argv) {
     }
     if (out.empty())
         return RecordUsage("--out FILE.json is needed");
+    if (!scene.empty()) {
+        std::string named = std::move(scene), error;
+        if (!ResolveSceneArgument(named, scene, error))
+            return RecordUsage(error);
+    }
     // A session of several minutes should not be lost to a typo in the folder name.
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(out, ec).parent_path();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/CommandHelp.h"
 #include "app/Commands.h"
 #include "app/FramePacer.h"
 #include "app/GameSetup.h"
@@ -20,9 +21,7 @@
 namespace {
 
 int ReplayUsage(const std::string& problem) {
-    std::fprintf(stderr, "tarnwick replay: %s\nusage: tarnwick replay FILE.json [--headless]\n",
-                 problem.c_str());
-    return engine::ScenarioRunner::EXIT_BAD_SCENARIO;
+    return RefuseArguments("replay", problem);
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ int RunReplay(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--headless")
             headless = true;
-        else if (arg.starts_with("--"))
+        else if (arg.starts_with("-"))
             return ReplayUsage("unknown option " + std::string(arg));
         else if (file.empty())
             file = arg;

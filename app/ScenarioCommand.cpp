@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/CommandHelp.h"
 #include "app/Commands.h"
+#include "app/ProgressReport.h"
 #include "app/ScenarioSetup.h"
 
 namespace {
 
-int ScenarioUsage(const char* problem) {
-    std::fprintf(stderr, "tarnwick scenario: %s\nusage: tarnwick scenario FILE.json\n", problem);
-    return engine::ScenarioRunner::EXIT_BAD_SCENARIO;
+int ScenarioUsage(const std::string& problem) {
+    return RefuseArguments("scenario", problem);
 }
 
 }  // namespace
@@ -21,8 +22,8 @@ int RunScenario(int argc, char** argv) {
     std::string file;
     for (int i = 0; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg.starts_with("--"))
-            return ScenarioUsage(("unknown option " + std::string(arg)).c_str());
+        if (arg.starts_with("-"))
+            return ScenarioUsage("unknown option " + std::string(arg));
         if (!file.empty())
             return ScenarioUsage("give exactly one scenario file");
         file = arg;
@@ -30,5 +31,7 @@ int RunScenario(int argc, char** argv) {
     if (file.empty())
         return ScenarioUsage("no scenario file given");
     engine::ScenarioRunner runner = MakeHeadlessScenarioRunner();
+    ProgressReport progress("scenario");
+    runner.SetProgress([&progress](double t, double duration) { progress.Update(t, duration); });
     return runner.RunFile(file, std::cout, std::cerr).exitCode;
 }

@@ -5,6 +5,7 @@
 // Without one the scene runs on its own at 60 frames a second.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -12,9 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ChaseCamera.h"
+#include "app/CommandHelp.h"
 #include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "app/OffscreenVideo.h"
+#include "app/ProgressReport.h"
+#include "app/SceneArgument.h"
 #include "engine/app/Application.h"
 #include "engine/app/ScenarioFile.h"
 #include "engine/app/ScenarioRunner.h"
@@ -26,12 +31,57 @@
 namespace {
 
 int ScreenshotUsage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "tarnwick screenshot: %s\nusage: tarnwick screenshot --scene NAME [--scenario "
-                 "FILE] --at SECONDS --out FILE.png [--width W --height H]\n",
-                 problem.c_str());
-    return 2;
+    return RefuseArguments("screenshot", problem);
 }
+
+// Without a scenario the scene runs on its own for as long as asked; an hour of game time is
+// far more than any picture needs and takes minutes to reach.
+constexpr double LATEST_WITHOUT_SCENARIO = 3600.0;  // s
+
+// The picture's file: PNG is the one format written, and the extension must say so (a .jpg
+// holding PNG data fools the programs that open it). The folder must exist, so that a long run
+// is not lost to a typo.
+bool CheckOutputFile(const std::string& out, std::string& error) {
+    const std::filesystem::path path(out);
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (extension != ".png") {
+        error = "--out " + out + ": " +
+                (extension.empty() ? std::string("no file extension")
+                                   : "pictures cannot be written as " + extension) +
+                "; only PNG is written (give a .png file)";
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    if (ec || !std::filesystem::is_directory(folder, ec)) {
+        error = "--out " + out + ": the folder " + folder.string() + " does not exist";
+        return false;
+    }
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "--out " + out + ": is a directory";
+        return false;
+    }
+    return true;
+}
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", s);
+    return text;
+}
+
+// Says on stderr how far a long run is.
+class ShotProgress final : public engine::WorldSystem {
+public:
+    explicit ShotProgress(double at) : at_(at) {}
+    void EndFrame() override { report_.Update(engine::Time::RealTime(), at_); }
+
+private:
+    double at_;
+    ProgressReport report_{"screenshot"};
+};
 
 // What became of the picture. Lives outside the run's world, which is gone when it is read.
 struct ShotResult {
@@ -69,10 +119,13 @@ int RunScreenshot(int argc, char** argv) {
     double at = -1.0;
     int width = 1280, height = 720;
     bool sizeGiven = false;
+    bool sceneCamera = false;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--scene" && hasValue) {
+        if (arg == "--scene-camera") {
+            sceneCamera = true;
+        } else if (arg == "--scene" && hasValue) {
             scene = argv[++i];
         } else if (arg == "--scenario" && hasValue) {
             scenarioPath = argv[++i];
@@ -97,6 +150,14 @@ int RunScreenshot(int argc, char** argv) {
     }
     if ((scene.empty() && scenarioPath.empty()) || out.empty() || at < 0.0)
         return ScreenshotUsage("--scene (or --scenario), --at and --out are needed");
+    std::string problem;
+    if (!CheckOutputFile(out, problem))
+        return ScreenshotUsage(problem);
+    if (!scene.empty()) {
+        std::string named = std::move(scene);
+        if (!ResolveSceneArgument(named, scene, problem))
+            return ScreenshotUsage(problem);
+    }
 
     engine::ScenarioFile scenario;
     if (!scenarioPath.empty()) {
@@ -110,6 +171,13 @@ int RunScreenshot(int argc, char** argv) {
         scenario.scene = scene;
         scenario.sceneBuildIndex = -1;
     }
+    // The scenario's run ends at its duration: a later picture would show a run it never had.
+    if (!scenarioPath.empty() && at > scenario.duration + 1e-9)
+        return ScreenshotUsage("--at " + Seconds(at) + " is after the end of " + scenarioPath +
+                               " (its duration is " + Seconds(scenario.duration) + ")");
+    if (scenarioPath.empty() && at > LATEST_WITHOUT_SCENARIO)
+        return ScreenshotUsage("--at " + Seconds(at) + " is too late: at most " +
+                               Seconds(LATEST_WITHOUT_SCENARIO) + " without a scenario");
     // The run ends with the frame the picture is taken from; at 0 that is the first frame.
     scenario.duration = at > scenario.frameDelta ? at : scenario.frameDelta;
     // Probe lines are not what this command is for.
@@ -141,20 +209,20 @@ int RunScreenshot(int argc, char** argv) {
         if (!OpenGameOnWorld(world, settings, app, error))
             return false;
         world.AddSystem<ShotAtTime>(*app, at, out, shot);
+        world.AddSystem<ShotProgress>(at);
+        if (!sceneCamera)
+            world.AddSystem<ChaseCamera>();
         return true;
     });
     runner.SetInputFactory([](engine::World& world) {
         return std::make_unique<engine::ScenarioScriptedInput>(world);
     });
-    // The runner's JSON lines (the game's log lines, the summary) are shown when the run fails;
-    // faults of the scenario go to stderr at once.
+    // The runner's JSON lines (probe samples, log lines, the summary) are for tools, not for
+    // this command; a fault of the run goes to stderr once, from the runner itself.
     std::ostringstream lines;
     const engine::ScenarioRunner::Result result = runner.Run(scenario, lines, std::cerr);
-    if (result.exitCode != engine::ScenarioRunner::EXIT_OK) {
-        std::fprintf(stderr, "%starnwick screenshot: the run failed: %s\n", lines.str().c_str(),
-                     result.fault.c_str());
+    if (result.exitCode != engine::ScenarioRunner::EXIT_OK)
         return result.exitCode;
-    }
     if (!shot.done) {
         std::fprintf(stderr, "tarnwick screenshot: the run ended before %.3f s\n", at);
         return 1;

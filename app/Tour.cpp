@@ -93,10 +93,16 @@ void GrabCrate(const char* path) {
 const Step STEPS[] = {
     {1.0f, "walk forward (W)", KeyCode::W, true},
     {3.0f, "run (W + Left Shift)", KeyCode::LeftShift, true},
-    {4.5f, "jump (Space)", KeyCode::Space, true},
-    {4.6f, nullptr, KeyCode::Space, false},
+    // The camera tips down a little first, so that the jump shows the ground (and the shadow)
+    // under the feet.
+    {3.35f, "look down a little (mouse down)", KeyCode::None, false, "Mouse Y", -1.0f},
+    {3.5f, nullptr, KeyCode::None, false, "Mouse Y", 0.0f},
+    {3.5f, "jump (Space)", KeyCode::Space, true},
+    {3.6f, nullptr, KeyCode::Space, false},
     {5.6f, "stop (release W and Left Shift)", KeyCode::LeftShift, false},
     {5.6f, nullptr, KeyCode::W, false},
+    {5.7f, nullptr, KeyCode::None, false, "Mouse Y", 1.0f},
+    {5.85f, nullptr, KeyCode::None, false, "Mouse Y", 0.0f},
     {6.2f, "orbit the camera (mouse right)", KeyCode::None, false, "Mouse X", 1.0f},
     {6.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
     {7.0f, "crouch (C)", KeyCode::C, true},
@@ -154,8 +160,8 @@ const Step STEPS[] = {
 const Shot SHOTS[] = {
     {0.8f, "01-start.png", "standing at the start"},
     {2.6f, "02-walk.png", "walking"},
-    {4.3f, "03-run.png", "running"},
-    {4.8f, "04-jump.png", "running jump"},
+    {3.3f, "03-run.png", "running"},
+    {3.8f, "04-jump.png", "running jump, in the open"},
     {8.2f, "05-crouch.png", "crouching, camera turned to the side"},
     {10.5f, "06-end.png", "standing still again"},
     {13.3f, "07-ragdoll.png", "thrown into the ragdoll by the drop"},

@@ -13,9 +13,11 @@ const std::vector<BonePrimitive>& HumanoidLook::Primitives() {
     const Color limb(0.74f, 0.60f, 0.43f);
     const Color joint(0.62f, 0.50f, 0.36f);
     static const std::vector<BonePrimitive> primitives = {
-        {B::Hips, PrimitiveShape::Box, {0.30f, 0.22f, 0.18f}, {0.0f, -0.01f, 0.0f}, body},
-        {B::Spine, PrimitiveShape::Box, {0.27f, 0.17f, 0.16f}, {0.0f, 0.085f, 0.0f}, body},
-        {B::Chest, PrimitiveShape::Box, {0.36f, 0.26f, 0.20f}, {0.0f, 0.12f, 0.0f}, body},
+        // The torso: three overlapping rounded pieces (pelvis, waist, ribcage) that read as one
+        // body; boxes showed seams and corners between them.
+        {B::Hips, PrimitiveShape::Sphere, {0.155f, 0.16f, 0.105f}, {0.0f, 0.02f, 0.0f}, body},
+        {B::Spine, PrimitiveShape::Sphere, {0.15f, 0.19f, 0.1f}, {0.0f, 0.07f, 0.0f}, body},
+        {B::Chest, PrimitiveShape::Sphere, {0.18f, 0.19f, 0.115f}, {0.0f, 0.09f, 0.0f}, body},
         {B::Neck, PrimitiveShape::Capsule, {0.045f, 0.12f, 0.045f}, {0.0f, 0.05f, 0.0f}, joint},
         {B::Head, PrimitiveShape::Sphere, {0.10f, 0.10f, 0.10f}, {0.0f, 0.10f, 0.02f}, body},
         {B::LeftShoulder,

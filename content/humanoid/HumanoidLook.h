@@ -16,7 +16,7 @@ struct BonePrimitive {
     engine::HumanBodyBones bone = engine::HumanBodyBones::Hips;
     PrimitiveShape shape = PrimitiveShape::Box;
     // Box: full extents. Capsule: (radius, height, radius), standing along the bone's Y.
-    // Sphere: (radius, radius, radius). Metres.
+    // Sphere: the radii along x, y and z (an ellipsoid when they differ). Metres.
     engine::Vector3 size;
     engine::Vector3 centre;  // in the bone's frame
     engine::Color color;

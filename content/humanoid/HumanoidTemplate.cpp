@@ -34,7 +34,9 @@ void AddVisuals(engine::Animator& animator, const HumanoidOptions& options) {
             continue;
         engine::SceneObject& boneObject = bone->GetSceneObject();
         if (options.visuals) {
-            auto& mesh = meshes[{static_cast<int>(p.shape), p.size.x, p.size.y, p.size.z}];
+            const bool unit = p.shape == PrimitiveShape::Sphere;
+            auto& mesh = meshes[{static_cast<int>(p.shape), unit ? 1.0f : p.size.x,
+                                 unit ? 1.0f : p.size.y, unit ? 1.0f : p.size.z}];
             if (!mesh) {
                 switch (p.shape) {
                     case PrimitiveShape::Box:
@@ -44,7 +46,8 @@ void AddVisuals(engine::Animator& animator, const HumanoidOptions& options) {
                         mesh = engine::Mesh::CreateCapsule(p.size.x, p.size.y);
                         break;
                     case PrimitiveShape::Sphere:
-                        mesh = engine::Mesh::CreateSphere(p.size.x);
+                        // A unit sphere scaled to the radii below.
+                        mesh = engine::Mesh::CreateSphere(1.0f);
                         break;
                 }
             }
@@ -58,6 +61,8 @@ void AddVisuals(engine::Animator& animator, const HumanoidOptions& options) {
             visual.SetLayer(boneObject.Layer());
             visual.GetTransform().SetParent(&boneObject.GetTransform(), false);
             visual.GetTransform().SetLocalPosition(p.centre);
+            if (p.shape == PrimitiveShape::Sphere)
+                visual.GetTransform().SetLocalScale(p.size);
             auto& renderer = visual.AddComponent<engine::MeshRenderer>();
             renderer.mesh = mesh;
             renderer.material = material;

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <thread>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/app/EngineSetup.h"
 #include "engine/app/PhysicsDebugLines.h"
+#include "engine/app/WindowControl.h"
 #include "engine/core/DebugLog.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
@@ -23,6 +25,11 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+namespace {
+// Frames a second while the window is minimised or has lost the input focus.
+constexpr float BACKGROUND_FRAME_RATE = 20.0f;
+}  // namespace
 
 struct Application::Platform {
     SDL_Window* window = nullptr;
@@ -114,13 +121,7 @@ bool Application::Initialize(std::string& error) {
             return false;
         }
         SDL_GL_MakeCurrent(p.window, p.context);
-        // Adaptive vsync where the driver has it, else plain vsync.
-        if (settings_.vsync) {
-            if (SDL_GL_SetSwapInterval(-1) != 0)
-                SDL_GL_SetSwapInterval(1);
-        } else {
-            SDL_GL_SetSwapInterval(0);
-        }
+        SetVsync(settings_.vsync);
         float ddpi = 0.0f;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(p.window), &ddpi, nullptr, nullptr) == 0 &&
             ddpi > 0.0f)
@@ -152,6 +153,8 @@ bool Application::Initialize(std::string& error) {
             eventHook = [&sdl](const void* e) { sdl.HandleEvent(e); };
         }
     }
+    if (p.window)
+        world.AddSystem<WindowControl>(*this);
     render_ = &world.AddSystem<RenderSystem>(std::move(backend));
     // F3's debug lines show the physics shapes.
     render_->debugDrawHook = [this] { DrawPhysicsDebugLines(*world_); };
@@ -182,6 +185,19 @@ void Application::UpdateScreenSize() {
     if (p.sdlInput) {
         SDL_GetWindowSize(p.window, &w, &h);
         p.sdlInput->SetWindowSize(w, h);
+    }
+}
+
+void Application::SetVsync(bool vsync) {
+    settings_.vsync = vsync;
+    if (!platform_->context)
+        return;
+    // Adaptive vsync where the driver has it, else plain vsync.
+    if (vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
     }
 }
 
@@ -283,7 +299,37 @@ bool Application::RunFrame(float frameDelta) {
 }
 
 int Application::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto frameOf = [](float rate) {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / rate));
+    };
+    const bool capped = settings_.maxFrameRate > 0.0f;
+    const Clock::duration frame =
+        capped ? frameOf(settings_.maxFrameRate) : Clock::duration::zero();
+    const Clock::duration background = frameOf(BACKGROUND_FRAME_RATE);
+    Clock::time_point due = Clock::now();
     while (RunFrame()) {
+        // A minimised window, or one the player has switched away from, needs few frames.
+        Clock::duration step = frame;
+        if (SDL_Window* window = platform_->window) {
+            const Uint32 flags = SDL_GetWindowFlags(window);
+            const bool away =
+                (flags & SDL_WINDOW_MINIMIZED) != 0 ||
+                ((flags & SDL_WINDOW_HIDDEN) == 0 && (flags & SDL_WINDOW_INPUT_FOCUS) == 0);
+            if (away && background > step)
+                step = background;
+        }
+        if (step == Clock::duration::zero())
+            continue;
+        // Frames that came in faster than the cap wait out the rest; a late frame restarts the
+        // schedule instead of rushing to catch up.
+        due += step;
+        const Clock::time_point now = Clock::now();
+        if (due > now)
+            std::this_thread::sleep_until(due);
+        else if (now - due > 4 * step)
+            due = now;
     }
     Present();
     world_->Quit();

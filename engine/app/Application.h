@@ -31,6 +31,11 @@ struct ApplicationSettings {
     // 0: frames advance by the real time that passed, at most maxFrameDelta.
     float fixedFrameDelta = 0.0f;
     float maxFrameDelta = 0.1f;
+    // The most frames a second Run() draws. With vsync working the display holds the loop to its
+    // refresh rate and this never bites; with vsync off, or a driver that ignores it, the loop
+    // would otherwise spin at full speed on every core the GL driver has. 0: no cap. A minimised
+    // window, or one without the input focus, runs at a few frames a second whatever this is.
+    float maxFrameRate = 144.0f;
     // Start with the tool windows open.
     bool showInspector = false;
     bool showFrameTimes = false;
@@ -97,6 +102,9 @@ public:
 
     void SetFullscreen(bool fullscreen);
     bool Fullscreen() const { return fullscreen_; }
+    // Waits for the display's refresh at each swap (adaptive where the driver has it).
+    void SetVsync(bool vsync);
+    bool Vsync() const { return settings_.vsync; }
     void SetInspectorVisible(bool visible) { showInspector_ = visible; }
     void SetFrameTimesVisible(bool visible) { showFrameTimes_ = visible; }
     const FrameTimes& Timings() const { return timings_; }

@@ -10,6 +10,7 @@
 
 #include "engine/app/ScenarioJson.h"
 #include "engine/input/InputRecording.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -442,14 +443,12 @@ bool ScenarioFile::Parse(std::string_view text, std::string_view origin, Scenari
 }
 
 bool ScenarioFile::Load(const std::string& path, ScenarioFile& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the scenario file";
+    std::string text, why;
+    if (!ReadTextFile(path, text, why)) {
+        error = path + ": " + why;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, out, error);
+    return Parse(text, path, out, error);
 }
 
 namespace {

@@ -10,11 +10,13 @@
 #include "engine/app/ScenarioJson.h"
 #include "engine/app/ScenarioTarget.h"
 #include "engine/core/DebugLog.h"
+#include "engine/core/Suggestion.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/render/Screen.h"
 #include "engine/scenefile/FieldJson.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/scenefile/UnknownNames.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {
@@ -53,12 +55,12 @@ bool ResolveField(const TypeRegistry& registry, const ScenarioTarget& target, Fi
                   std::string& error) {
     const TypeInfo* type = registry.Find(target.typeName);
     if (!type) {
-        error = "unknown type \"" + target.typeName + "\"";
+        error = UnknownTypeMessage(registry, target.typeName);
         return false;
     }
     out.field = registry.FindField(*type, target.member);
     if (!out.field) {
-        error = "type " + type->name + " has no field \"" + target.member + "\"";
+        error = UnknownFieldMessage(registry, *type, target.member);
         return false;
     }
     out.leafType = out.field->type;
@@ -73,7 +75,8 @@ bool ResolveField(const TypeRegistry& registry, const ScenarioTarget& target, Fi
         while (i < record->fields.size() && record->fields[i].name != name)
             ++i;
         if (i == record->fields.size()) {
-            error = "record " + record->name + " has no field \"" + name + "\"";
+            error = "record " + record->name + " has no field \"" + name + "\"" +
+                    RecordFieldSuggestion(*record, name);
             return false;
         }
         out.sub.push_back(i);
@@ -127,7 +130,9 @@ public:
         message += reason;
         result_.exitCode = ScenarioRunner::EXIT_BAD_SCENARIO;
         result_.fault = message;
-        err_ << message << '\n';
+        // The human line: a scene with a hundred faults shows the first ones (the summary line
+        // for tools keeps them all).
+        err_ << CapLines(message) << '\n';
         return false;
     }
 
@@ -217,7 +222,7 @@ public:
     const MethodInfo* FindMethod(const ScenarioTarget& target, std::string& error) const {
         const TypeInfo* type = registry_.Find(target.typeName);
         if (!type) {
-            error = "unknown type \"" + target.typeName + "\"";
+            error = UnknownTypeMessage(registry_, target.typeName);
             return nullptr;
         }
         if (!target.subFields.empty()) {
@@ -226,7 +231,7 @@ public:
         }
         const MethodInfo* method = registry_.FindMethod(*type, target.member);
         if (!method)
-            error = "type " + type->name + " has no method \"" + target.member + "\"";
+            error = UnknownMethodMessage(registry_, *type, target.member);
         return method;
     }
 
@@ -400,7 +405,7 @@ ScenarioRunner::Result Refused(std::string message, std::ostream& err) {
     ScenarioRunner::Result result;
     result.exitCode = ScenarioRunner::EXIT_BAD_SCENARIO;
     result.fault = std::move(message);
-    err << result.fault << '\n';
+    err << CapLines(result.fault) << '\n';
     return result;
 }
 }  // namespace
@@ -445,7 +450,12 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
         if (scenario.fixedDelta > 0.0f)
             Time::SetFixedDeltaTime(scenario.fixedDelta);
         std::string error;
-        if (setup_ && !setup_(world, error)) {
+        // A "store" file that cannot serve (not a store of ours, unreadable, read-only) was
+        // left untouched; running on a store in memory instead would answer another question.
+        const std::string& storeNotice = KeyValueStore::Instance().Notice();
+        if (!storeNotice.empty()) {
+            run.Fault("store", storeNotice);
+        } else if (setup_ && !setup_(world, error)) {
             result.exitCode = EXIT_SETUP_FAILED;
             result.fault = "cannot prepare the world: " + error;
             err << result.fault << '\n';
@@ -473,6 +483,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                     }
                     result.frames += 1;
                     const double now = Time::RealTime();
+                    if (progress_)
+                        progress_(now, scenario.duration);
                     if (scenario.every <= 0.0) {
                         run.Sample();
                     } else if (now + tolerance >= static_cast<double>(samples) * scenario.every) {

@@ -65,6 +65,10 @@ public:
     void SetWorldSetup(WorldSetup setup) { setup_ = std::move(setup); }
     void SetInputFactory(InputFactory factory) { inputFactory_ = std::move(factory); }
     void SetHost(Host host) { host_ = std::move(host); }
+    // Called after every frame with the run's clock and its duration (s): a command shows
+    // progress with it.
+    using Progress = std::function<void(double t, double duration)>;
+    void SetProgress(Progress progress) { progress_ = std::move(progress); }
 
     // Needs no World to exist yet (it makes its own and destroys it before returning).
     Result Run(const ScenarioFile& scenario, std::ostream& out, std::ostream& err);
@@ -79,6 +83,7 @@ private:
     WorldSetup setup_;
     InputFactory inputFactory_;
     Host host_;
+    Progress progress_;
 };
 
 }  // namespace engine

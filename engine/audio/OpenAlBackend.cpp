@@ -4,8 +4,11 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
@@ -26,6 +29,28 @@ void ToAl(const Vector3& v, ALfloat out[3]) {
 
 // Pitch 0 would be rejected by OpenAL; a very slow pitch is as good as still.
 constexpr float MIN_AL_PITCH = 0.0001f;
+// On a machine without a sound card, opening the device makes OpenAL Soft and the ALSA library
+// under it print a dozen lines of their own; the engine says it once, as a warning. OpenAL Soft
+// reads its log level from the environment (a level the user set is kept). ALSA prints through
+// an error handler that only its own library can replace: it is loaded here, as OpenAL would
+// load it, and given one that drops the text. Nothing happens where ALSA is not installed.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraries() {
+    static const bool done = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            using SetHandler = int (*)(Handler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+                set(DropAlsaMessage);
+            // Kept loaded: the handler must outlive every ALSA call OpenAL makes.
+        }
+        return true;
+    }();
+    (void)done;
+}
+
 // OpenAL Soft's default number of mono sources.
 constexpr std::size_t MAX_SOURCES = 255;
 // Sources kept bound to their last clip: more than the game has clips, well below MAX_SOURCES.
@@ -226,6 +251,7 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 OpenAlBackend::~OpenAlBackend() = default;
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& deviceName) {
+    QuietSoundLibraries();
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (impl->device == nullptr)

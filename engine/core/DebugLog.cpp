@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Suggestion.h"
+
 namespace engine {
 
 namespace {
@@ -38,8 +40,10 @@ void DebugLog::Write(LogLevel level, std::string_view message) {
         sink(level, message);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
-                 message.data());
+    // A scene file with a hundred faults is one message of a hundred lines: the first ones tell
+    // what is wrong, the rest would scroll them away.
+    const std::string shown = CapLines(message);
+    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), shown.c_str());
 }
 
 DebugLog::Sink DebugLog::SetSink(Sink sink) {

@@ -1,10 +1,43 @@
 #include "engine/core/SceneManager.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/DebugLog.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Suggestion.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+
+// "cannot load scene "course": not in the build list (did you mean "Course"?); the build list:
+// Playground, Course". A scene file of that name next to the listed ones is pointed out: it
+// loads by its path.
+std::string NotInBuildList(const std::vector<BuildEntry>& list, const std::string& nameOrPath) {
+    std::vector<std::string_view> names;
+    std::string folder;
+    for (const BuildEntry& entry : list) {
+        names.push_back(entry.name);
+        if (folder.empty() && !entry.path.empty())
+            folder = std::filesystem::path(entry.path).parent_path().string();
+    }
+    std::string message = "cannot load scene \"" + nameOrPath + "\": not in the build list" +
+                          DidYouMean(nameOrPath, names) + "; the build list: " +
+                          (names.empty() ? std::string("empty") : ListNames(names));
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::path(folder) / (nameOrPath + ".json");
+    bool listed = false;
+    for (const BuildEntry& entry : list)
+        listed = listed || std::filesystem::equivalent(entry.path, file, ec);
+    if (!folder.empty() && !listed && nameOrPath.find('/') == std::string::npos &&
+        std::filesystem::is_regular_file(file, ec))
+        message += "; the scene file " + file.string() + " is not in it: load it by its path";
+    return message;
+}
+
+}  // namespace
 
 SceneManager::SceneManager(World& world)
     : world_(world),
@@ -76,7 +109,7 @@ bool SceneManager::ResolveOrReport(const std::string& nameOrPath, std::string& n
                                    std::string& path, const Builder*& builder) const {
     if (Resolve(nameOrPath, name, index, path, builder))
         return true;
-    DebugLog::Error("cannot load scene \"" + nameOrPath + "\": not in the build list");
+    DebugLog::Error(NotInBuildList(buildList_, nameOrPath));
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/input/InputJson.h"
+#include "engine/input/KeyCodeSuggestion.h"
 
 namespace engine {
 namespace {
@@ -131,7 +132,9 @@ public:
                 } else if (auto k = ParseKeyCode(value.get<std::string>())) {
                     key = *k;
                 } else {
-                    ok = Fail(field, "unknown key " + ShownValue(value)) && ok;
+                    ok = Fail(field, "unknown key " + ShownValue(value) +
+                                         KeyCodeSuggestion(value.get<std::string>())) &&
+                         ok;
                 }
             } else if (field == "gamepadAxis") {
                 if (!value.is_string()) {

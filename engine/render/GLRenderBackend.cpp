@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/DebugLog.h"
@@ -14,6 +15,12 @@
 namespace engine {
 
 namespace {
+
+// Samples per pixel of the scene target where the context allows that many (fewer where it
+// allows fewer, none where it has none).
+constexpr int MSAA_SAMPLES = 4;
+// Anisotropic filtering of mipmapped textures, capped by the context's maximum.
+constexpr float MAX_ANISOTROPY = 8.0f;
 
 struct MeshVertex {
     float position[3];
@@ -160,6 +167,12 @@ struct GLRenderBackend::Impl {
     GLuint lineVao = 0, lineVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    // The multisampled target the views are drawn into, resolved into the scene target before
+    // the post pass (jagged ramp and beam edges otherwise). 0 samples: drawn into the scene
+    // target directly (a context without multisampled renderbuffers).
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    int msSamples = -1;           // -1 until the context was asked
+    float maxAnisotropy = -1.0f;  // of the context; 0 without the extension
     int sceneW = 0, sceneH = 0;
 
     std::vector<GLMesh> meshes;
@@ -368,6 +381,12 @@ void GLRenderBackend::Impl::Destroy() {
         glDeleteTextures(1, &sceneColor);
         glDeleteRenderbuffers(1, &sceneDepth);
     }
+    if (msFbo) {
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteRenderbuffers(1, &msColor);
+        glDeleteRenderbuffers(1, &msDepth);
+        msFbo = 0;
+    }
     ready = false;
 }
 
@@ -418,6 +437,38 @@ void GLRenderBackend::Impl::EnsureSceneTarget(int w, int h) {
                               sceneDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         DebugLog::Error("renderer: the scene framebuffer is incomplete");
+
+    if (msSamples < 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        msSamples = most >= 2 ? std::min<int>(MSAA_SAMPLES, most) : 0;
+    }
+    if (msSamples == 0)
+        return;
+    if (!msFbo) {
+        glGenFramebuffers(1, &msFbo);
+        glGenRenderbuffers(1, &msColor);
+        glGenRenderbuffers(1, &msDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, msSamples, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn without anti-aliasing from now on rather than not at all.
+        DebugLog::Warning(
+            "renderer: no multisampled framebuffer here; drawing without "
+            "anti-aliasing");
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteRenderbuffers(1, &msColor);
+        glDeleteRenderbuffers(1, &msDepth);
+        msFbo = 0;
+        msSamples = 0;
+    }
 }
 
 GLuint GLRenderBackend::Impl::TextureId(const Texture& t) {
@@ -455,6 +506,25 @@ GLuint GLRenderBackend::Impl::TextureId(const Texture& t) {
         const bool mips = t.filterMode == FilterMode::Trilinear;
         if (mips)
             glGenerateMipmap(GL_TEXTURE_2D);
+        // Surfaces seen at a grazing angle (stair treads, the ground) keep their detail instead
+        // of smearing or shimmering.
+        if (maxAnisotropy < 0.0f) {
+            maxAnisotropy = 0.0f;
+            if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+                glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+            // A software rasterizer (no GPU: tests, the tour, screenshots on a server) takes
+            // seconds a frame with it, even at 2x: there the mipmaps alone filter.
+            const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string name = renderer ? renderer : "";
+            if (name.find("llvmpipe") != std::string::npos ||
+                name.find("softpipe") != std::string::npos ||
+                name.find("SwiftShader") != std::string::npos)
+                maxAnisotropy = 0.0f;
+        }
+        if (mips && maxAnisotropy > 1.0f)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::min(MAX_ANISOTROPY, maxAnisotropy));
         const GLint mag = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         const GLint min = t.filterMode == FilterMode::Point
                               ? GL_NEAREST
@@ -978,7 +1048,7 @@ void GLRenderBackend::Draw(const RenderFrame& f) {
     if (f.sun.present && f.sun.shadows && !f.views.empty())
         d.RenderShadows(f, shadowMatrix, texel, stats);
     d.EnsureSceneTarget(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo ? d.msFbo : d.sceneFbo);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -987,6 +1057,16 @@ void GLRenderBackend::Draw(const RenderFrame& f) {
     stats.views = static_cast<int>(f.views.size());
     for (const RenderFrame::View& v : f.views)
         d.RenderView(f, v, shadowMatrix, texel, stats);
+    if (d.msFbo) {
+        // Resolve the samples (and the depth, which the post pass may read) into the scene
+        // target.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.sceneFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+    }
     stats.lines = static_cast<int>(f.lines.size());
     d.PostAndOverlays(f, stats);
     d.DrawScreenUi(f, stats);

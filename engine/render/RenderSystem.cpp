@@ -315,6 +315,22 @@ void RenderSystem::GatherText(const TextMesh& t, const Camera* facing) {
         const Quaternion rot = facing->GetTransform().Rotation();
         m = Matrix4x4::TRS(tr.Position(), rot, tr.LossyScale());
     }
+    if (t.maxScreenHeight > 0.0f && facing) {
+        // A line of height h at depth d covers h / (2 d tan(fov / 2)) of the screen's height.
+        const Transform& cam = facing->GetTransform();
+        const Vector3 at = m.MultiplyPoint3x4(Vector3::zero);
+        const float depth = Vector3::Dot(at - cam.Position(), cam.Forward());
+        const float lineHeight = t.LineHeight() * m.MultiplyVector(Vector3::up).Magnitude();
+        const float halfFov = 0.5f * facing->fieldOfView * Mathf::Deg2Rad;
+        if (depth > 1e-3f && lineHeight > 0.0f) {
+            const float share = lineHeight / (2.0f * depth * std::tan(halfFov));
+            if (share > t.maxScreenHeight) {
+                const float shrink = t.maxScreenHeight / share;
+                m = Matrix4x4::Translate(at) * Matrix4x4::Scale({shrink, shrink, shrink}) *
+                    Matrix4x4::Translate(-at) * m;
+            }
+        }
+    }
     const unsigned mask = LayerBit(t.GetSceneObject());
     const Color32 colour(t.color);
 

@@ -13,6 +13,7 @@ void TextMesh::Describe(TypeBuilder<TextMesh>& type) {
     type.Setting("alignment", &TextMesh::alignment);
     type.Setting("lineSpacing", &TextMesh::lineSpacing);
     type.Setting("faceCamera", &TextMesh::faceCamera);
+    type.Setting("maxScreenHeight", &TextMesh::maxScreenHeight).Range(0, 1);
 }
 
 }  // namespace engine

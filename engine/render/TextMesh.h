@@ -28,6 +28,9 @@ public:
     float lineSpacing = 1.0f;
     // Turns the text to face the main camera every frame (floating labels).
     bool faceCamera = false;
+    // The largest share of the screen's height one line may cover (0..1); a camera that comes
+    // close sees the text shrink to it instead of growing across the screen. 0: no limit.
+    float maxScreenHeight = 0.0f;
 
     const std::string& GetText() const { return text; }
     void SetText(const std::string& value) { text = value; }

@@ -12,6 +12,7 @@
 #include "engine/scenefile/SceneAssets.h"
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/scenefile/UnknownNames.h"
 
 namespace engine::json_fields {
 
@@ -297,7 +298,8 @@ bool ReadRecord(const Json& json, const FieldType& type, const FieldValue* curre
         while (index < info->fields.size() && info->fields[index].name != name)
             ++index;
         if (index == info->fields.size()) {
-            fault = {"/" + PointerToken(name), "unknown field \"" + name + "\" of " + info->name};
+            fault = {"/" + PointerToken(name), "unknown field \"" + name + "\" of " + info->name +
+                                                   RecordFieldSuggestion(*info, name)};
             return false;
         }
         FieldValue v;
@@ -500,7 +502,8 @@ bool Read(const Json& json, const FieldType& type, const FieldValue* current,
                 for (const auto& [name, v] : info->enumMembers)
                     members += (members.empty() ? "" : ", ") + name;
                 fault = {"", "unknown enum member " + json.dump() + " of " + info->name + " (" +
-                                 members + ")"};
+                                 members + ")" +
+                                 EnumMemberSuggestion(*info, json.get<std::string>())};
                 return false;
             }
             out = FieldValue(EnumValue{value});

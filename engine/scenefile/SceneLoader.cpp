@@ -11,11 +11,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneSettings.h"
+#include "engine/core/Suggestion.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 #include "engine/scenefile/ObjectPath.h"
 #include "engine/scenefile/SceneAssets.h"
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
+#include "engine/scenefile/UnknownNames.h"
 #include "engine/scenefile/internal/JsonFields.h"
 
 namespace engine {
@@ -90,15 +93,10 @@ std::string JoinFaults(const std::vector<std::string>& faults) {
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot read the file: ") + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    if (ReadTextFile(path, text, error))
+        return true;
+    error = "cannot read the file: " + error;
+    return false;
 }
 
 // Finds the first key written twice in one JSON object while the text is parsed: the parser
@@ -312,7 +310,8 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
     for (const auto& [key, value] : desc.items()) {
         (void)value;
         if (std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS))
-            Fault(Join(path, key), "unknown object key \"" + key + "\"");
+            Fault(Join(path, key), "unknown object key \"" + key + "\"" +
+                                       DidYouMean(key, {std::begin(KEYS), std::end(KEYS)}));
     }
 
     SceneObject* object = nullptr;
@@ -431,7 +430,7 @@ void Build::Components(SceneObject& object, const Json& list, const std::string&
         const TypeInfo* type = registry_.Find(typeName);
         if (!type || type->category != TypeCategory::Component) {
             Fault(Join(at, "type"), type ? "\"" + typeName + "\" is not a component type"
-                                         : "unknown type \"" + typeName + "\"");
+                                         : UnknownTypeMessage(registry_, typeName));
             continue;
         }
         Object* component = nullptr;
@@ -457,7 +456,8 @@ void Build::Components(SceneObject& object, const Json& list, const std::string&
             const std::string fieldPath = Join(Join(at, "fields"), name);
             const FieldInfo* field = registry_.FindField(*type, name);
             if (!field) {
-                Fault(fieldPath, "unknown field \"" + name + "\" of " + typeName);
+                Fault(fieldPath, "unknown field \"" + name + "\" of " + typeName +
+                                     FieldSuggestion(registry_, *type, name));
                 continue;
             }
             if (json_fields::HoldsReferences(field->type, registry_))

@@ -1,14 +1,18 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/DebugLog.h"
@@ -30,6 +34,11 @@ constexpr const char* UPSERT_VALUE =
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* DELETE_KEY = "DELETE FROM store WHERE key = ?1";
 constexpr const char* DELETE_ALL = "DELETE FROM store";
+
+// Stamped into the header of every store file this program creates ("TRNW"), so that a
+// database of another program is never taken for a store, let alone moved aside. Stores made
+// before the stamp existed have 0 there and are recognised by their one table.
+constexpr std::uint32_t APPLICATION_ID = 0x54524E57;
 
 // A second instance of the game may hold a write lock for a moment; wait this long (ms) before a
 // write gives up.
@@ -85,7 +94,8 @@ std::string Timestamp() {
 
 struct KeyValueStore::Impl {
     sqlite3* db = nullptr;
-    std::string path;  // empty in memory
+    std::string path;    // empty in memory
+    std::string notice;  // why this store is not the file it was asked for; empty when it is
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* deleteKey = nullptr;
@@ -133,18 +143,52 @@ struct KeyValueStore::Impl {
                 return fail(rc, LastError());
             if (verdict != "ok")
                 return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
+            // Someone else's database is not ours to change (not even its journal mode).
+            std::string id, tables;
+            rc = Execute(db, "PRAGMA application_id", &id);
+            if (rc == SQLITE_OK)
+                rc = Execute(db,
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                             "name <> 'store'",
+                             &tables);
+            if (rc != SQLITE_OK)
+                return fail(rc, LastError());
+            const long long stamp = std::atoll(id.c_str());
+            if (stamp != 0 && stamp != APPLICATION_ID)
+                return fail(SQLITE_FORMAT, "it is a database of another program");
+            if (stamp == 0 && tables != "0")
+                return fail(SQLITE_FORMAT,
+                            "it is a database of another program (its tables "
+                            "are not a key-value store's)");
+            // The file may not be written: reading works, but nothing of this run would be
+            // kept. The caller copies it into memory and says so.
+            if (sqlite3_db_readonly(db, "main") == 1)
+                return fail(SQLITE_READONLY, "the file is read-only");
+            if (stamp == 0) {
+                rc = Execute(db,
+                             ("PRAGMA application_id = " + std::to_string(APPLICATION_ID)).c_str());
+                if (rc != SQLITE_OK)
+                    return fail(rc, LastError());
+            }
             std::string mode;
             rc = Execute(db, "PRAGMA journal_mode=WAL", &mode);
             if (rc != SQLITE_OK)
                 return fail(rc, LastError());
             if (mode != "wal")
-                return fail(SQLITE_CANTOPEN,
-                            "the file refuses the WAL journal (mode " + mode + ")");
+                return fail(SQLITE_CANTOPEN, "the file refuses the WAL journal (mode " + mode +
+                                                 "; is its folder read-only?)");
             // FULL: a commit is on disk (WAL synced) before the setter returns, so even a power
             // cut after a write keeps it, not just a crash of the process.
             rc = Execute(db, "PRAGMA synchronous=FULL");
             if (rc != SQLITE_OK)
                 return fail(rc, LastError());
+            // A write lock, taken and given back at once, shows now (not at the first save) that
+            // writes would fail, as in a folder where the journal cannot be made.
+            rc = Execute(db, "BEGIN IMMEDIATE");
+            if (rc == SQLITE_OK)
+                rc = Execute(db, "COMMIT");
+            if (rc != SQLITE_OK)
+                return fail(rc, "cannot write it: " + LastError());
         }
         rc = Execute(db, CREATE_TABLE);
         if (rc != SQLITE_OK)
@@ -158,6 +202,25 @@ struct KeyValueStore::Impl {
         }
         path = memory ? std::string() : file;
         return true;
+    }
+
+    // Copies the whole database at `file`, opened read-only, into this (in-memory) one.
+    bool CopyFrom(const std::string& file, std::string& why) {
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(db, "main", source, "main");
+            if (backup) {
+                sqlite3_backup_step(backup, -1);
+                rc = sqlite3_backup_finish(backup);
+            } else {
+                rc = sqlite3_errcode(db);
+            }
+        }
+        if (rc != SQLITE_OK)
+            why = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+        sqlite3_close_v2(source);
+        return rc == SQLITE_OK;
     }
 
     // Runs a prepared write to completion (autocommit: it is its own transaction); logs and
@@ -215,17 +278,69 @@ std::string MoveAside(const std::string& path) {
     return target;
 }
 
-// True for a missing or empty file (SQLite starts a database in it) and for a file that starts
-// with the SQLite header.
-bool HasDatabaseHeader(const std::string& path) {
+// What lies at the store's path before SQLite is let near it. SQLite would start a database in
+// any file it is given (and reset the journal files next to it), so a file is opened only when
+// it is missing, empty, or an SQLite database.
+struct FileProbe {
+    enum class Kind {
+        Absent,      // missing or empty: a fresh store is started in it
+        Database,    // starts with the SQLite header
+        Foreign,     // readable, but no SQLite database: someone else's file
+        Unreadable,  // exists but cannot be read (`why` says why: permission, ...)
+        NotAFile,    // a directory or another kind of entry
+    };
+    Kind kind = Kind::Absent;
+    std::uint32_t applicationId = 0;  // of a database: the stamp of the program that made it
+    std::string why;
+};
+
+FileProbe Probe(const std::string& path) {
+    FileProbe probe;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec)
-        return true;  // nothing to protect, or SQLite reports what is wrong
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found)
+        return probe;
+    if (ec) {
+        probe.kind = FileProbe::Kind::Unreadable;
+        probe.why = ec.message();
+        return probe;
+    }
+    if (status.type() != fs::file_type::regular) {
+        probe.kind = FileProbe::Kind::NotAFile;
+        probe.why = status.type() == fs::file_type::directory ? "it is a directory"
+                                                              : "it is not a regular file";
+        return probe;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        probe.kind = FileProbe::Kind::Unreadable;
+        probe.why = std::strerror(errno);
+        if (errno == EACCES || errno == EPERM)
+            probe.why = "permission denied: the file may not be read";
+        return probe;
+    }
+    // The 100-byte database header: the magic text, and the application id at offset 68
+    // (big-endian).
+    unsigned char header[100] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
     static constexpr char MAGIC[] = "SQLite format 3";  // 16 bytes with the terminating zero
-    char header[sizeof MAGIC] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(header, sizeof header);
-    return in.gcount() == sizeof header && std::equal(header, header + sizeof header, MAGIC);
+    if (failed) {
+        probe.kind = FileProbe::Kind::Unreadable;
+        probe.why = "the file cannot be read";
+    } else if (got == 0) {
+        probe.kind = FileProbe::Kind::Absent;
+    } else if (got >= sizeof MAGIC && std::equal(MAGIC, MAGIC + sizeof MAGIC, header)) {
+        probe.kind = FileProbe::Kind::Database;
+        if (got >= 72)
+            probe.applicationId = (std::uint32_t{header[68]} << 24) |
+                                  (std::uint32_t{header[69]} << 16) |
+                                  (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+    } else {
+        probe.kind = FileProbe::Kind::Foreign;
+    }
+    return probe;
 }
 
 }  // namespace
@@ -244,48 +359,91 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::InMemoryBecause(std::string notice, LogLevel level) {
+    auto store = OpenInMemory();
+    DebugLog::Write(level, notice);
+    store->impl_->notice = std::move(notice);
+    return store;
+}
+
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::string& path) {
     assert(!path.empty());
+    constexpr const char* IN_MEMORY = "; progress is kept in memory only for this run";
+    constexpr const char* LEFT_ALONE = "; the file is left as it is";
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
     if (ec) {
-        DebugLog::Error(path + ": cannot create the store's directory " + parent.string() + ": " +
-                        ec.message() + "; progress is kept in memory only for this run");
-        return OpenInMemory();
+        const bool denied = ec == std::errc::permission_denied;
+        return InMemoryBecause(path + ": cannot create the store's directory " + parent.string() +
+                               ": " + (denied ? std::string("permission denied") : ec.message()) +
+                               IN_MEMORY);
     }
+    const FileProbe probe = Probe(path);
+    switch (probe.kind) {
+        case FileProbe::Kind::Unreadable:
+            return InMemoryBecause(path + ": cannot read the key-value store (" + probe.why + ")" +
+                                   LEFT_ALONE + IN_MEMORY);
+        case FileProbe::Kind::NotAFile:
+            return InMemoryBecause(path + ": cannot use it as the key-value store (" + probe.why +
+                                   ")" + LEFT_ALONE + IN_MEMORY);
+        case FileProbe::Kind::Foreign:
+            // Not a store of ours: never moved, never overwritten.
+            return InMemoryBecause(path +
+                                   ": this file is not a key-value store (not an SQLite "
+                                   "database)" +
+                                   LEFT_ALONE + IN_MEMORY);
+        case FileProbe::Kind::Database:
+        case FileProbe::Kind::Absent:
+            break;
+    }
+    if (probe.kind == FileProbe::Kind::Database && probe.applicationId != 0 &&
+        probe.applicationId != APPLICATION_ID)
+        return InMemoryBecause(path + ": this file is a database of another program" + LEFT_ALONE +
+                               IN_MEMORY);
+
     auto impl = std::make_unique<Impl>();
     int rc = SQLITE_OK;
     std::string why;
-    // A foreign file is recognised before SQLite opens it: SQLite would otherwise reset the
-    // journal files next to it before it notices that the file is no database.
-    if (!HasDatabaseHeader(path)) {
-        rc = SQLITE_NOTADB;
-        why = "file is not a database";
-    } else if (impl->Open(path, rc, why)) {
+    if (impl->Open(path, rc, why))
         return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+    // SQLite writes its journal next to the file.
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    const bool folderLocked =
+        access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        // Progress so far is read from the file; what this run changes lives in memory.
+        auto store = InMemoryBecause(
+            path + ": the key-value store cannot be written (" +
+                (folderLocked ? "permission denied: the folder " + folder + " may not be written"
+                              : std::string("the file is read-only")) +
+                "): saved progress is read, but nothing of this run is saved",
+            LogLevel::Warning);
+        if (!store->impl_->CopyFrom(path, why))
+            DebugLog::Error(path + ": cannot read the read-only store (" + why +
+                            "); starting from an empty store in memory");
+        return store;
     }
-    if (!IsCorruption(rc)) {
-        DebugLog::Error(path + ": cannot open the key-value store (" + why +
-                        "); the file is left as it is and progress is kept in memory only for "
-                        "this run");
-        return OpenInMemory();
+    // Only a damaged store of our own is moved aside: its header carries our stamp. A damaged
+    // file that cannot be told apart from someone else's stays where it is.
+    const bool ours = probe.applicationId == APPLICATION_ID;
+    if (!IsCorruption(rc) || !ours) {
+        if (folderLocked)
+            why += "; permission denied: the folder " + folder + " may not be written";
+        return InMemoryBecause(path + ": cannot open the key-value store (" + why + ")" +
+                               LEFT_ALONE + IN_MEMORY);
     }
     const std::string aside = MoveAside(path);
-    if (aside.empty()) {
-        DebugLog::Error(path + ": the key-value store is damaged (" + why +
-                        ") and could not be moved aside; progress is kept in memory only for "
-                        "this run");
-        return OpenInMemory();
-    }
+    if (aside.empty())
+        return InMemoryBecause(path + ": the key-value store is damaged (" + why +
+                               ") and could not be moved aside" + IN_MEMORY);
     DebugLog::Error(path + ": the key-value store is damaged (" + why + "); it was moved to " +
                     aside + " and a fresh store was started");
     if (impl->Open(path, rc, why))
         return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
-    DebugLog::Error(path + ": cannot start a fresh key-value store (" + why +
-                    "); progress is kept in memory only for this run");
-    return OpenInMemory();
+    return InMemoryBecause(path + ": cannot start a fresh key-value store (" + why + ")" +
+                           IN_MEMORY);
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenDefault(std::string_view dataDirOption) {
@@ -378,6 +536,10 @@ bool KeyValueStore::DeleteAll() {
 
 const std::string& KeyValueStore::Path() const {
     return impl_->path;
+}
+
+const std::string& KeyValueStore::Notice() const {
+    return impl_->notice;
 }
 
 namespace {

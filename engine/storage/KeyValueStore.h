@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/DebugLog.h"
+
 namespace engine {
 
 // The player's persistent state: integers and strings by key, in one SQLite file. Every setter
@@ -12,10 +14,13 @@ namespace engine {
 // A key holds one value, an integer or a string; the last setter decides which. A getter of the
 // other kind answers its default, as for an absent key.
 //
-// Opening never fails: a file that is not a database, or fails its integrity check, is moved aside
+// Opening never fails, and never harms a file that is not a store of ours. Store files carry an
+// application id in their header. A store of ours that fails its integrity check is moved aside
 // to "<file>.corrupt-<timestamp>" with an error in the debug log, and a fresh store starts in its
-// place. A file that cannot be opened at all (no permission, locked by another process) is left
-// untouched; the store then runs in memory and says so in the log.
+// place. Anything else that cannot serve (a file that is no database or another program's
+// database, a file that cannot be read, a directory) is left untouched; the store then runs in
+// memory and says why in the log and in Notice(). A read-only store file is read into memory:
+// saved progress is there, but nothing of the run is kept (Notice() says so).
 class KeyValueStore {
 public:
     // Name of the store file inside the data directory.
@@ -60,6 +65,10 @@ public:
     // The store file; empty for a store in memory (including the fallback after a failed open).
     const std::string& Path() const;
     bool InMemory() const { return Path().empty(); }
+    // Why this store is not the file it was opened for (the file could not be used, or it is
+    // read-only and the store runs on a copy in memory); empty when all is well. The game shows
+    // it to the player.
+    const std::string& Notice() const;
 
     // The process-wide store that game code reads and writes (the wallet, daily rewards, level
     // locks). The application installs the file store at start-up; until something is installed
@@ -71,6 +80,9 @@ public:
 private:
     struct Impl;
     explicit KeyValueStore(std::unique_ptr<Impl> impl);
+    // An in-memory store that says why (logged at `level`, kept as its notice).
+    static std::unique_ptr<KeyValueStore> InMemoryBecause(std::string notice,
+                                                          LogLevel level = LogLevel::Error);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -15,6 +15,7 @@
 #include "game/scene/gui.h"
 #include "game/scene/lookAt.h"
 #include "game/scene/wind_rot.h"
+#include "game/scene/SettingsPanel.h"
 
 void RegisterSceneTypes(engine::TypeRegistry& registry) {
     registry.AddEnum<FadeState>("FadeState", {{"In", FadeState::In},
@@ -37,4 +38,5 @@ void RegisterSceneTypes(engine::TypeRegistry& registry) {
     registry.Add<RatateCamera>("RatateCamera");
     registry.Add<fpsBody>("fpsBody");
     registry.Add<fpsCamera>("fpsCamera");
+    registry.Add<SettingsPanel>("SettingsPanel");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -130,6 +131,25 @@ TEST_F(OffscreenApp, VignetteDarkensTheCornersAndOverlayTintsEverything) {
     EXPECT_LT(c.r, 10);
 }
 
+// Multisampling: pixels along a slanted edge mix the two colours instead of being one or the
+// other (jagged edges).
+TEST_F(OffscreenApp, SlantedEdgesAreAntiAliased) {
+    BuildCubeScene();
+    World::Current().Find("Cube")->GetTransform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    const Image img = Frame();
+    int mixed = 0;
+    for (int y = 0; y < img.Height(); ++y) {
+        for (int x = 0; x < img.Width(); ++x) {
+            const Color32 c = img.GetPixel(x, y);
+            const bool red = c.r > 235 && c.b<20, blue = c.b> 235 && c.r < 20;
+            mixed += (!red && !blue && c.r > 40 && c.b > 40) ? 1 : 0;
+        }
+    }
+    // The cube's outline is about 110 pixels long here; without multisampling none of them
+    // mixes (unlit, untextured).
+    EXPECT_GT(mixed, 40) << "edge pixels are all one colour or the other";
+}
+
 TEST_F(OffscreenApp, ScreenshotIsAValidPngOfTheFrame) {
     BuildCubeScene();
     ASSERT_TRUE(app->RunFrame());
@@ -219,6 +239,33 @@ TEST(HeadlessApplication, RunsAFrameLoopWithTheNullRenderer) {
     EXPECT_FALSE(app.SaveScreenshot("/tmp/never.png", error));
     EXPECT_NE(error.find("null"), std::string::npos);
     EXPECT_GE(app.Timings().frame, 0.0f);
+}
+
+// Without vsync (off, or ignored by the driver) the loop would spin on every core; Run() holds
+// it to the frame cap. A lower bound on the time taken: frames never come faster than the cap.
+TEST(WindowedApplication, RunHoldsFramesToTheCapWhenVsyncIsOff) {
+    ApplicationSettings s = ApplicationSettings::Offscreen(32, 24);
+    s.fixedFrameDelta = 0.0f;
+    s.maxFrameRate = 50.0f;
+    Application app(s);
+    std::string error;
+    ASSERT_TRUE(app.Initialize(error)) << error;
+    struct QuitAfter final : WorldSystem {
+        Application& app;
+        int frames = 0;
+        explicit QuitAfter(Application& a) : app(a) {}
+        void EndFrame() override {
+            if (++frames == 11)
+                app.RequestQuit();
+        }
+    };
+    QuitAfter& quit = app.GetWorld().AddSystem<QuitAfter>(app);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(app.Run(), 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(quit.frames, 11);
+    EXPECT_GE(seconds, 10 / 50.0 - 0.01) << "10 frame gaps at 50 frames a second";
 }
 
 }  // namespace

@@ -161,7 +161,11 @@ TEST(ScenarioFileTest, FaultsNameTheFileThePathAndTheReason) {
     ScenarioFile s;
     std::string error;
     EXPECT_FALSE(ScenarioFile::Load("/nonexistent/run.json", s, error));
-    EXPECT_NE(error.find("/nonexistent/run.json: cannot read"), std::string::npos);
+    EXPECT_NE(error.find("/nonexistent/run.json: No such file or directory"), std::string::npos)
+        << error;
+    // A directory is named as one, not taken for malformed JSON.
+    EXPECT_FALSE(ScenarioFile::Load(TARNWICK_SOURCE_DIR, s, error));
+    EXPECT_NE(error.find(": is a directory, not a file"), std::string::npos) << error;
 }
 
 TEST(ScenarioFileTest, EventsLandAtTheFirstFrameStartNotBeforeTheirTime) {

@@ -104,6 +104,14 @@ TEST_F(ScreenshotCommandTest, SceneOptionReplacesTheScenariosSceneAndFaultsAreRe
         {{"--scene", "Playground", "--out", out}, 2},
         {{"--scene", "Playground", "--at", "1", "--out", out, "--width", "8"}, 2},
         {{"--scene", "Playground", "--at", "1", "--out", out, "--frames", "3"}, 2},
+        // The format follows the extension, and only PNG is written.
+        {{"--scene", "Playground", "--at", "0.1", "--out", (dir / "x.jpg").string()}, 2},
+        {{"--scene", "Playground", "--at", "0.1", "--out", (dir / "x").string()}, 2},
+        {{"--scene", "Playground", "--at", "0.1", "--out", (dir / "none/x.png").string()}, 2},
+        // A picture after the scenario's end would show a run it never had.
+        {{"--scenario", scenario, "--at", "100", "--out", out}, 2},
+        {{"--scene", "Playground", "--at", "7200", "--out", out}, 2},
+        {{"--scene", "7", "--at", "0.1", "--out", out}, 2},
     };
     for (const Case& c : cases) {
         std::string line;

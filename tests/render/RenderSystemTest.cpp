@@ -124,6 +124,30 @@ TEST_F(NullRenderedScene, TextBecomesOneQuadPerVisibleGlyph) {
     EXPECT_LT(q[3].corners[2].y, q[0].corners[2].y - t.LineHeight() * 0.5f);
 }
 
+// A label the camera comes close to keeps its screen size instead of growing across the screen;
+// far away it is drawn at its own size.
+TEST_F(NullRenderedScene, ALabelWithAScreenLimitShrinksWhenTheCameraComesClose) {
+    TextMesh& t = SceneObject::Create("Label").AddComponent<TextMesh>();
+    t.text = "H";
+    t.characterSize = 0.4f;  // a 0.52 m line
+    t.anchor = TextAnchor::MiddleCenter;
+    t.maxScreenHeight = 0.07f;
+    auto glyphHeight = [&] {
+        world.Step(0.02f);
+        const auto& q = render->LastFrame().textQuads;
+        EXPECT_EQ(q.size(), 1u);
+        return q.empty() ? 0.0f : q[0].corners[2].y - q[0].corners[0].y;
+    };
+    const float far = glyphHeight();  // 10 m away: the line covers 4.5 % of the screen
+    camera->GetTransform().SetPosition({0, 0, -1});
+    const float near = glyphHeight();  // 1 m away: it would cover 45 %
+    EXPECT_GT(far, 0.0f);
+    // Held to 7 % at a tenth of the distance: a tenth of 7 / 4.5 of the size.
+    EXPECT_NEAR(near / far, 0.1f * 0.07f / 0.045f, 0.02f);
+    t.maxScreenHeight = 0.0f;
+    EXPECT_NEAR(glyphHeight(), far, 1e-4f);
+}
+
 TEST_F(NullRenderedScene, DebugLinesOnlyWhileSwitchedOn) {
     int hookCalls = 0;
     render->debugDrawHook = [&] {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -139,24 +142,69 @@ TEST_F(KeyValueStoreTest, ValuesPersistAcrossReopenInWalMode) {
     EXPECT_EQ(header[19], 2);
 }
 
-TEST_F(KeyValueStoreTest, AFileThatIsNoDatabaseIsMovedAsideAndAFreshStoreStarts) {
-    const std::string garbage = "this is the player's file, but not a database\n";
-    WriteFile(StorePath(), garbage);
-    WriteFile(StorePath() + "-wal", "stale journal");
+// A database another program made, written with SQLite directly.
+void MakeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(KeyValueStoreTest, AFileThatIsNoStoreOfOursIsNeverMovedOrChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* named;  // what the message says
+    };
+    const Case cases[] = {
+        {"a text file",
+         [](const std::string& p) {
+             WriteFile(p, "this is the player's file, but not a database\n");
+             WriteFile(p + "-wal", "stale journal");
+         },
+         "not a key-value store (not an SQLite database)"},
+        {"another program's database",
+         [](const std::string& p) {
+             MakeDatabase(p, "PRAGMA application_id = 1234; CREATE TABLE notes (t TEXT);");
+         },
+         "database of another program"},
+        {"an unstamped database with tables of its own",
+         [](const std::string& p) { MakeDatabase(p, "CREATE TABLE notes (t TEXT);"); },
+         "database of another program"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(StorePath());
+        const std::string before = ReadFile(StorePath());
+        const bool hadWal = fs::exists(StorePath() + "-wal");
+        LogCapture log;
+        auto store = KeyValueStore::OpenFile(StorePath());
+        EXPECT_TRUE(store->InMemory()) << c.what;
+        EXPECT_TRUE(store->SetInt("playerMoney", 5)) << c.what;  // the run goes on in memory
+        EXPECT_EQ(ReadFile(StorePath()), before) << c.what << ": the file was changed";
+        EXPECT_EQ(fs::exists(StorePath() + "-wal"), hadWal) << c.what;
+        EXPECT_TRUE(CorruptCopies().empty()) << c.what << ": the file was moved";
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << c.what;
+        EXPECT_TRUE(log.Contains(StorePath())) << c.what;
+        EXPECT_TRUE(log.Contains(c.named)) << c.what << ": " << log.Lines()[0].text;
+        EXPECT_TRUE(log.Contains("left as it is")) << c.what;
+        EXPECT_NE(store->Notice().find(c.named), std::string::npos) << store->Notice();
+    }
+}
+
+TEST_F(KeyValueStoreTest, AStoreMadeBeforeTheStampIsRecognisedAndStamped) {
+    MakeDatabase(StorePath(),
+                 "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT "
+                 "ROWID; INSERT INTO store VALUES ('playerMoney', 42);");
     LogCapture log;
     auto store = KeyValueStore::OpenFile(StorePath());
-    ASSERT_EQ(store->Path(), StorePath());
-    EXPECT_EQ(store->GetInt("playerMoney", -1), -1);
-    EXPECT_TRUE(store->SetInt("playerMoney", 5));
-    EXPECT_EQ(store->GetInt("playerMoney"), 5);
-
-    const auto copies = CorruptCopies();
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadFile(copies[0]), garbage);  // kept byte for byte, never deleted
-    EXPECT_EQ(ReadFile(copies[0].string() + "-wal"), "stale journal");
-    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains(StorePath()));
-    EXPECT_TRUE(log.Contains(copies[0].string()));
+    EXPECT_EQ(store->Path(), StorePath());
+    EXPECT_EQ(store->Notice(), "");
+    EXPECT_EQ(store->GetInt("playerMoney"), 42);
+    EXPECT_EQ(log.Lines().size(), 0u);
+    const std::string header = ReadFile(StorePath()).substr(68, 4);
+    EXPECT_EQ(header, "TRNW");
 }
 
 TEST_F(KeyValueStoreTest, ADatabaseFailingItsIntegrityCheckIsMovedAside) {
@@ -184,9 +232,9 @@ TEST_F(KeyValueStoreTest, ADatabaseFailingItsIntegrityCheckIsMovedAside) {
     EXPECT_EQ(ReadFile(copies[0]), bytes);
     EXPECT_TRUE(log.Contains("damaged"));
 
-    // A second damaged file in the same second gets a name of its own.
+    // A second damaged store in the same second gets a name of its own.
     store.reset();
-    WriteFile(StorePath(), "junk again, not a database at all");
+    WriteFile(StorePath(), bytes);
     fs::remove(StorePath() + "-wal");
     fs::remove(StorePath() + "-shm");
     KeyValueStore::OpenFile(StorePath());
@@ -210,6 +258,121 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedRunsInMemoryAndLeavesTheFileAl
     auto blocked = KeyValueStore::OpenFile((dir / "blocker" / "store.db").string());
     EXPECT_TRUE(blocked->InMemory());
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+// Runs `check` in a child process as an unprivileged user and returns what it reports (empty:
+// passed). The tests run as root here, and root reads and writes a file whatever its mode says,
+// so a permission problem is only real for another user. `dir` is handed to that user first.
+std::string AsUnprivilegedUser(const fs::path& dir, const std::function<std::string()>& check) {
+    constexpr uid_t NOBODY = 65534;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "no pipe";
+    if (geteuid() == 0 && chown(dir.c_str(), NOBODY, NOBODY) != 0)
+        return "cannot hand the folder over";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string report;
+        if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            report = "cannot drop privileges";
+        else
+            report = check();
+        [[maybe_unused]] const ssize_t n = write(pipeEnds[1], report.data(), report.size());
+        close(pipeEnds[1]);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        report += " (the check crashed)";
+    return report;
+}
+
+// "" when `ok`, else a line saying what went wrong.
+std::string Expect(bool ok, const std::string& what) {
+    return ok ? std::string() : what + "\n";
+}
+
+TEST_F(KeyValueStoreTest, PermissionProblemsAreNamedAndTheFileIsLeftAlone) {
+    {
+        auto store = KeyValueStore::OpenFile(StorePath());
+        ASSERT_TRUE(store->SetInt("playerMoney", 42));
+    }
+    fs::remove(StorePath() + "-wal");
+    fs::remove(StorePath() + "-shm");
+    const std::string saved = ReadFile(StorePath());
+    ASSERT_EQ(chown(StorePath().c_str(), 65534, 65534), 0);
+
+    // Unreadable: not "damaged", not moved aside, not replaced.
+    fs::permissions(StorePath(), fs::perms::none);
+    EXPECT_EQ(AsUnprivilegedUser(
+                  dir,
+                  [&] {
+                      LogCapture log;
+                      auto store = KeyValueStore::OpenFile(StorePath());
+                      return Expect(store->InMemory(), "not in memory") +
+                             Expect(log.Contains("permission denied"), "no permission named") +
+                             Expect(!log.Contains("damaged"), "called damaged") +
+                             Expect(store->Notice().find("permission denied") != std::string::npos,
+                                    "no notice");
+                  }),
+              "");
+    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(StorePath()), saved);
+    EXPECT_TRUE(CorruptCopies().empty());
+
+    // Read-only: saved progress is read, the run's changes stay in memory, the player is told.
+    fs::permissions(StorePath(), fs::perms::owner_read);
+    EXPECT_EQ(AsUnprivilegedUser(
+                  dir,
+                  [&] {
+                      LogCapture log;
+                      auto store = KeyValueStore::OpenFile(StorePath());
+                      const bool wrote = store->SetInt("playerMoney", 7);
+                      return Expect(store->InMemory(), "not in memory") +
+                             Expect(store->Notice().find("read-only") != std::string::npos,
+                                    "read-only not named: " + store->Notice()) +
+                             Expect(log.Count(LogLevel::Warning) == 1, "no warning") +
+                             Expect(wrote && store->GetInt("playerMoney") == 7, "no memory write");
+                  }),
+              "");
+    EXPECT_EQ(AsUnprivilegedUser(dir,
+                                 [&] {
+                                     auto store = KeyValueStore::OpenFile(StorePath());
+                                     return Expect(store->GetInt("playerMoney") == 42,
+                                                   "saved progress not read");
+                                 }),
+              "");
+    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(StorePath()), saved);
+
+    // A read-only folder: the journal cannot be written next to the file (the store is read as
+    // a read-only one), and a data directory cannot be made in it.
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(AsUnprivilegedUser(
+                  dir,
+                  [&] {
+                      LogCapture log;
+                      auto store = KeyValueStore::OpenFile(StorePath());
+                      auto nested = KeyValueStore::OpenFile((dir / "new/store.db").string());
+                      return Expect(store->InMemory() && nested->InMemory(), "not in memory") +
+                             Expect(log.Lines().size() == 2, "not two lines") +
+                             Expect(store->Notice().find("permission denied") != std::string::npos,
+                                    "folder: " + store->Notice()) +
+                             Expect(nested->Notice().find("permission denied") != std::string::npos,
+                                    "new folder: " + nested->Notice());
+                  }),
+              "");
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(StorePath()), saved);
+    EXPECT_TRUE(CorruptCopies().empty());
 }
 
 TEST_F(KeyValueStoreTest, AKilledWriterKeepsEveryAcknowledgedValue) {
