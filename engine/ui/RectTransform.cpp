@@ -61,6 +61,9 @@ void RectTransform::Relayout(bool children) {
 }
 
 RectTransform* RectTransform::ParentRect() const {
+    // A detached instance (the registry's default instance) has no hierarchy.
+    if (!HasSceneObject())
+        return nullptr;
     Transform* parent = GetTransform().GetParent();
     return parent ? parent->GetSceneObject().GetComponent<RectTransform>() : nullptr;
 }
