@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -142,7 +143,7 @@ public:
         message += reason;
         result_.exitCode = ScenarioRunner::EXIT_BAD_SCENARIO;
         result_.fault = message;
-        err_ << message << '\n';
+        err_ << message << std::endl;
         return false;
     }
 
@@ -161,7 +162,7 @@ public:
         logLine_ += ",\"level\":\"";
         logLine_ += LogLevelName(level);
         logLine_ += "\"}\n";
-        out_ << logLine_;
+        out_ << logLine_ << std::flush;
     }
 
     bool Start(World& world, ScenarioClock& clock, ScenarioInput* input) {
@@ -341,7 +342,7 @@ public:
             line_ += ",\"result\":";
             line_ += FieldJson::Write(returned, FieldType{}, registry_);
             line_ += "}\n";
-            out_ << line_;
+            out_ << line_ << std::flush;
         }
         return true;
     }
@@ -373,7 +374,8 @@ public:
                 line_ += "null";  // the object is gone (destroyed, or not in this scene)
         }
         line_ += "}\n";
-        out_ << line_;
+        // Flushed line by line: a crash later in the run must not lose what was printed.
+        out_ << line_ << std::flush;
     }
 
 private:
@@ -489,7 +491,15 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                         run.Sample();
                     } else if (now + tolerance >= static_cast<double>(samples) * scenario.every) {
                         run.Sample();
-                        while (static_cast<double>(samples) * scenario.every <= now + tolerance)
+                        // The next sample time after now, in one step (a loop of one interval
+                        // at a time would take for ever after a long frame).
+                        const double due = now + tolerance;
+                        samples = static_cast<std::uint64_t>(std::floor(due / scenario.every)) + 1;
+                        // The same first multiple past `due` as counting up would find.
+                        while (samples > 1 &&
+                               static_cast<double>(samples - 1) * scenario.every > due)
+                            --samples;
+                        while (static_cast<double>(samples) * scenario.every <= due)
                             ++samples;
                     }
                 }

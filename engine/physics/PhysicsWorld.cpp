@@ -1039,8 +1039,16 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
         if (dropped || !finite || std::fabs(pose.position.x) > MAX_COORDINATE ||
             std::fabs(pose.position.y) > MAX_COORDINATE ||
             std::fabs(pose.position.z) > MAX_COORDINATE) {
-            DebugLog::Error("RigidBody on \"" + rb.GetSceneObject().Path() +
-                            "\" left finite space; stopped at its last good pose");
+            // A body that keeps leaving (a broken setting pushing it every step) is reported the
+            // 1st, 10th, 100th, ... time, not every frame.
+            if (++b->leftFiniteSpace == b->nextReport) {
+                b->nextReport = b->nextReport >= 1000000000u ? ~0u : b->nextReport * 10u;
+                DebugLog::Error("RigidBody on \"" + rb.GetSceneObject().Path() +
+                                "\" left finite space; stopped at its last good pose" +
+                                (b->leftFiniteSpace > 1
+                                     ? " (" + std::to_string(b->leftFiniteSpace) + " times)"
+                                     : std::string()));
+            }
             r.setLinearVelocity(btVector3(0, 0, 0));
             r.setAngularVelocity(btVector3(0, 0, 0));
             r.clearForces();

@@ -120,6 +120,8 @@ struct BodyState {
     // above which the step is swept against static geometry (half the thinnest collider).
     btTransform preStepTransform = btTransform::getIdentity();
     float sweepThreshold = 0.0f;
+    std::uint32_t leftFiniteSpace = 0;  // times it was stopped for leaving finite space
+    std::uint32_t nextReport = 1;       // the count at which that is logged next
     bool massDirty = true;
     bool shapeDirty = true;
     bool dirtyQueued = false;
@@ -286,7 +288,6 @@ private:
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
     std::vector<ColliderState*> overlapScratch_;
     std::vector<Collider*> componentScratch_;
-    btManifoldArray manifoldScratch_;
 
     void InsertObject(btCollisionObject& object, bool isBody);
     void RemoveObject(btCollisionObject& object, bool isBody);
