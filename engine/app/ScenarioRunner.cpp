@@ -15,6 +15,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Screen.h"
 #include "engine/scenefile/FieldJson.h"
+#include "engine/scenefile/JsonText.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -140,7 +141,8 @@ public:
             message = scenario_.origin + ": ";
         if (!where.empty())
             message += where + ": ";
-        message += reason;
+        // Names from the file (probes, targets) are echoed: a megabyte one is cut.
+        message += json_text::CutLongWords(reason);
         result_.exitCode = ScenarioRunner::EXIT_BAD_SCENARIO;
         result_.fault = message;
         err_ << message << std::endl;
@@ -158,7 +160,7 @@ public:
         logLine_ += "{\"t\":";
         sj::AppendSeconds(logLine_, World::HasCurrent() ? Time::RealTime() : 0.0);
         logLine_ += ",\"log\":";
-        sj::AppendString(logLine_, text);
+        sj::AppendString(logLine_, json_text::CutLongWords(text));
         logLine_ += ",\"level\":\"";
         logLine_ += LogLevelName(level);
         logLine_ += "\"}\n";

@@ -102,6 +102,22 @@ std::string Cut(std::string_view token, std::size_t max) {
     return std::string(token.substr(0, max > 3 ? max - 3 : 0)) + "...";
 }
 
+std::string CutLongWords(std::string_view text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        out += word.size() > MAX_WORD ? Cut(word) : std::string(word);
+        if (end < text.size())
+            out += text[end];
+        start = end + 1;
+    }
+    return out;
+}
+
 std::string CutQuoted(std::string message) {
     // The parser quotes what it read ("last read: '<token>'", "parsing '<token>'"): a token of
     // a megabyte would make the message a megabyte.

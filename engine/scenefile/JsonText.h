@@ -42,6 +42,11 @@ void LineAndColumn(std::string_view text, std::size_t offset, std::size_t& line,
 // The token as it is shown in a message: whole when short, else its start and "...".
 std::string Cut(std::string_view token, std::size_t max = MAX_SHOWN);
 
+// The text with every run of more than MAX_WORD characters without a space cut to MAX_SHOWN:
+// for messages that quote names from a file (a probe of a megabyte).
+constexpr std::size_t MAX_WORD = 200;
+std::string CutLongWords(std::string_view text);
+
 // A parser message with the token it quotes ('...') cut to a readable length.
 std::string CutQuoted(std::string message);
 // The token a parser message quotes; empty when it quotes none.
