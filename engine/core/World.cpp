@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/DebugLog.h"
 
@@ -292,19 +294,54 @@ void World::TearDown(std::vector<SceneObject*>& tree, Component* single) {
     }
     SceneObject* root = tree.front();
     root->GetTransform().DetachFromParent();
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        SceneObject* o = *it;
-        Scene* scene = o->GetScene();
-        if (!scene)
-            continue;
-        auto& objects = scene->objects_;
-        auto found = std::find_if(objects.begin(), objects.end(),
-                                  [o](const auto& p) { return p.get() == o; });
-        if (found != objects.end()) {
-            std::unique_ptr<SceneObject> doomed = std::move(*found);
-            objects.erase(found);
-            doomed->Expire();
+    if (tree.size() <= 16) {
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+            SceneObject* o = *it;
+            Scene* scene = o->GetScene();
+            if (!scene)
+                continue;
+            auto& objects = scene->objects_;
+            auto found = std::find_if(objects.begin(), objects.end(),
+                                      [o](const auto& p) { return p.get() == o; });
+            if (found != objects.end()) {
+                std::unique_ptr<SceneObject> doomed = std::move(*found);
+                objects.erase(found);
+                doomed->Expire();
+            }
         }
+        return;
+    }
+    // A large tree (a whole scene): one pass over each scene's list instead of a search and an
+    // erase per object, which made tearing down 80 000 objects take tens of seconds. Objects
+    // still go children first.
+    std::unordered_set<const SceneObject*> doomed(tree.begin(), tree.end());
+    std::vector<Scene*> scenes;
+    for (SceneObject* o : tree) {
+        Scene* scene = o->GetScene();
+        if (scene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+            scenes.push_back(scene);
+    }
+    std::vector<std::unique_ptr<SceneObject>> removed;
+    for (Scene* scene : scenes) {
+        auto& objects = scene->objects_;
+        auto keep = objects.begin();
+        for (auto& p : objects) {
+            if (doomed.count(p.get()) != 0 && p->GetScene() == scene)
+                removed.push_back(std::move(p));
+            else
+                *keep++ = std::move(p);
+        }
+        objects.erase(keep, objects.end());
+    }
+    std::unordered_map<const SceneObject*, std::size_t> index;
+    for (std::size_t i = 0; i < removed.size(); ++i)
+        index.emplace(removed[i].get(), i);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        auto found = index.find(*it);
+        if (found == index.end())
+            continue;
+        std::unique_ptr<SceneObject> gone = std::move(removed[found->second]);
+        gone->Expire();
     }
 }
 
@@ -315,16 +352,18 @@ void World::DestroySceneNow(Scene& scene) {
         if (o->GetTransform().GetParent() == nullptr && o->IsDestroyRequested())
             roots.push_back(o.get());
     }
-    for (SceneObject* root : roots) {
-        std::vector<SceneObject*> tree;
-        auto collect = [&](auto&& self, SceneObject& o) -> void {
-            tree.push_back(&o);
-            for (Transform* child : o.GetTransform().Children())
-                self(self, child->GetSceneObject());
-        };
+    // All trees in one teardown: each teardown filters the world's component lists once, so a
+    // teardown per root made a scene of many roots quadratic.
+    std::vector<SceneObject*> tree;
+    auto collect = [&](auto&& self, SceneObject& o) -> void {
+        tree.push_back(&o);
+        for (Transform* child : o.GetTransform().Children())
+            self(self, child->GetSceneObject());
+    };
+    for (SceneObject* root : roots)
         collect(collect, *root);
+    if (!tree.empty())
         TearDown(tree, nullptr);
-    }
 }
 
 void World::NotifySceneLoaded(Scene& scene) {

@@ -145,42 +145,65 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
-// Finds the first key written twice in one JSON object while the text is parsed: the parser
-// would keep one of the values silently, and a typo must never pass unseen.
+// Builds the document from the parser's events and finds the first key written twice in one
+// JSON object on the way: the parser would keep one of the values silently, and a typo must
+// never pass unseen. (A SAX handler rather than a parse callback: nlohmann's callback parser
+// scans the whole enclosing array after every object, which made 80 000 objects quadratic.)
 class DuplicateKeys {
 public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit DuplicateKeys(Json& out) : dom_(out) {}
+
     std::string path;  // JSON pointer of the second occurrence; empty when there is none
     const std::string& Key() const { return key_; }
 
-    bool operator()(int, nlohmann::detail::parse_event_t event, Json& parsed) {
-        using Event = nlohmann::detail::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                NextElement();
-                frames_.push_back({event == Event::object_start, {}, {}, -1});
-                break;
-            case Event::key: {
-                Frame& frame = frames_.back();
-                const std::string& key = parsed.get_ref<const std::string&>();
-                if (!frame.keys.insert(key).second && path.empty()) {
-                    for (std::size_t i = 0; i + 1 < frames_.size(); ++i)
-                        path += "/" + Step(frames_[i]);
-                    path += "/" + json_fields::PointerToken(json_text::Cut(key));
-                    key_ = key;
-                }
-                frame.last = key;
-                break;
+    bool null() { return NextElement(), dom_.null(); }
+    bool boolean(bool v) { return NextElement(), dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return NextElement(), dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        return NextElement(), dom_.number_unsigned(v);
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return NextElement(), dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return NextElement(), dom_.string(v); }
+    bool binary(Json::binary_t& v) { return NextElement(), dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        NextElement();
+        frames_.push_back({true, {}, {}, -1});
+        return dom_.start_object(n);
+    }
+    bool key(Json::string_t& key) {
+        Frame& frame = frames_.back();
+        if (!frame.keys.insert(key).second && path.empty()) {
+            // Appended piece by piece: "/" + a temporary trips a false -Wrestrict in GCC 12.
+            for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+                path += '/';
+                path += Step(frames_[i]);
             }
-            case Event::value:
-                NextElement();
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                frames_.pop_back();
-                break;
+            path += '/';
+            path += json_fields::PointerToken(json_text::Cut(key));
+            key_ = key;
         }
-        return true;
+        frame.last = key;
+        return dom_.key(key);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        NextElement();
+        frames_.push_back({false, {}, {}, -1});
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        return dom_.parse_error(position, token, ex);
     }
 
 private:
@@ -190,6 +213,7 @@ private:
         std::string last;                      // objects: the current key
         long index;                            // arrays: the current element
     };
+    Dom dom_;
     std::vector<Frame> frames_;
     std::string key_;
 
@@ -220,9 +244,9 @@ bool Parse(std::string_view text, Json& out, std::string& error, std::string& at
             return false;
         }
     }
-    DuplicateKeys duplicates;
+    DuplicateKeys duplicates(out);
     try {
-        out = Json::parse(text, std::ref(duplicates));
+        Json::sax_parse(text, &duplicates);
     } catch (const Json::exception& e) {
         // Parse errors, and numbers too large for a double ("1e999"), which come without a
         // position: their token is looked up in the text.

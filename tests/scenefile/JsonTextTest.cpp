@@ -41,7 +41,7 @@ TEST(JsonTextTest, LongTokensAreCutAndNumbersAreFound) {
     EXPECT_EQ(json_text::CutQuoted("last read: '" + std::string(5000, 'y') + "'").size(),
               std::string("last read: ''").size() + json_text::MAX_SHOWN);
     EXPECT_EQ(json_text::CutLongWords("probe \"" + std::string(1000, 'z') + "\" is unknown"),
-              "probe \"" + std::string(57, 'z') + "... is unknown");
+              "probe \"" + std::string(56, 'z') + "... is unknown");
     EXPECT_EQ(json_text::QuotedToken("number overflow parsing '1e400'"), "1e400");
     const std::string text = "{\"a\": 21e400,\n  \"b\": 1e400}";
     const std::size_t at = json_text::FindToken(text, "1e400");

@@ -75,6 +75,7 @@ struct MaterialValues {
 struct ColliderState {
     Collider* collider = nullptr;
     std::uint32_t id = 0;  // creation order, for a stable event order
+    std::size_t slot = 0;  // index in the world's collider list
     struct BodyState* body = nullptr;
     int childIndex = -1;  // in the body's compound; -1 when not in it
     // Shape with the object's scale baked in, in the collider's shape frame.
@@ -248,7 +249,7 @@ public:
     btTransform ShapeWorldTransform(const ColliderState& collider) const;
 
     int BodyCount() const { return static_cast<int>(bodies_.size()); }
-    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+    int ColliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     // Layer matrix row in use this step.
     std::uint32_t LayerRow(int layer) const {
@@ -263,8 +264,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<BodyState*> bodies_;  // parents before children
-    std::vector<ColliderState*> colliders_;
+    std::vector<BodyState*> bodies_;         // parents before children
+    std::vector<ColliderState*> colliders_;  // null where a removed one was, until compacted
+    std::size_t colliderHoles_ = 0;
     std::vector<JointState*> joints_;
     std::vector<WheelState*> wheels_;
     std::vector<BodyState*> dirtyBodies_;
@@ -325,6 +327,8 @@ private:
     void ApplyDamping(BodyState& body);
     bool Listens(const ColliderState& collider) const;
     void SortBodies();
+    // Drops the holes removed colliders left in colliders_ (every loop over it starts so).
+    void CompactColliders();
 };
 
 // Inline: contacts and queries ask this for every point.
