@@ -1,7 +1,10 @@
 // Our physics layer against plain Bullet, in the same run on the same scene: 1 000 boxes falling
-// onto a height field (time per step) and 10 000 ray casts (time per ray). Each benchmark steps
-// or casts both worlds in turn and reports ours, plain and ours / plain (target: step <= 1.10).
-// Also counts heap allocations made by our side in steady state (should be 0).
+// onto a height field (time per step) and 10 000 ray casts (time per ray). The fast-box case
+// throws the boxes down at 60 m/s: ours sweeps each step's motion (so none passes through the
+// terrain); plain Bullet runs once without continuous collision (boxes tunnel, so it does less)
+// and once with its own swept-sphere motion clamping, the usual way to stop that. Each benchmark
+// steps or casts both worlds in turn and reports ours, plain and ours / plain (target: step
+// <= 1.10). Also counts heap allocations made by our side in steady state (should be 0).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -50,7 +53,8 @@ engine::Vector3 BoxStart(int i) {
 struct Ours {
     engine::World world;
     engine::PhysicsSystem& physics = world.AddSystem<engine::PhysicsSystem>();
-    Ours() {
+    std::vector<engine::Transform*> boxes;
+    explicit Ours(float lift = 0.0f, float speed = 0.0f) {
         std::vector<float> heights;
         for (int z = 0; z < RESOLUTION; ++z)
             for (int x = 0; x < RESOLUTION; ++x)
@@ -61,9 +65,10 @@ struct Ours {
             RESOLUTION, RESOLUTION, heights, {TERRAIN_SIZE, TERRAIN_HEIGHT, TERRAIN_SIZE});
         for (int i = 0; i < BOXES; ++i) {
             auto& o = engine::SceneObject::Create("Box");
-            o.GetTransform().SetPosition(BoxStart(i));
+            o.GetTransform().SetPosition(BoxStart(i) + engine::Vector3(0, lift, 0));
             o.AddComponent<engine::BoxCollider>();
-            o.AddComponent<engine::RigidBody>();
+            o.AddComponent<engine::RigidBody>().SetVelocity({0, -speed, 0});
+            boxes.push_back(&o.GetTransform());
         }
         engine::Physics::CheckSphere({0, 100, 0}, 0.1f);  // builds the bodies now
     }
@@ -83,7 +88,7 @@ struct Plain {
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    Plain() {
+    explicit Plain(float lift = 0.0f, float speed = 0.0f, bool ccd = false) {
         world.setGravity(btVector3(0, -9.81f, 0));
         for (int z = 0; z < RESOLUTION; ++z)
             for (int x = 0; x < RESOLUTION; ++x)
@@ -109,11 +114,16 @@ struct Plain {
         for (int i = 0; i < BOXES; ++i) {
             const engine::Vector3 p = BoxStart(i);
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &box, inertia);
-            info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y + lift, p.z));
             info.m_friction = 0.6f;
             auto body = std::make_unique<btRigidBody>(info);
             body->setSleepingThresholds(0.05f, 0.05f);
             body->setDamping(0.0f, angularDamping);
+            body->setLinearVelocity(btVector3(0, -speed, 0));
+            if (ccd) {
+                body->setCcdMotionThreshold(0.25f);
+                body->setCcdSweptSphereRadius(0.4f);
+            }
             world.addRigidBody(body.get());
             bodies.push_back(std::move(body));
         }
@@ -152,6 +162,47 @@ void BM_FallingBoxesOnHeightfield(benchmark::State& state) {
     state.counters["allocs_after_100_steps"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_FallingBoxesOnHeightfield)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The boxes thrown down at 60 m/s from 60 m higher: one iteration = one step of each world, the
+// 60 steps take them through the fall and the impact.
+void BM_FastBoxesOntoHeightfield(benchmark::State& state) {
+    constexpr float LIFT = 60.0f;
+    constexpr float SPEED = 60.0f;
+    Ours ours(LIFT, SPEED);
+    Plain plain(LIFT, SPEED, false);
+    Plain plainCcd(LIFT, SPEED, true);
+    double oursTime = 0, plainTime = 0, ccdTime = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours.Step();
+        auto t1 = Clock::now();
+        plain.Step();
+        auto t2 = Clock::now();
+        plainCcd.Step();
+        auto t3 = Clock::now();
+        oursTime += Seconds(t1 - t0);
+        plainTime += Seconds(t2 - t1);
+        ccdTime += Seconds(t3 - t2);
+        ++steps;
+    }
+    int below = 0, belowPlain = 0, belowCcd = 0;
+    for (const engine::Transform* t : ours.boxes)
+        below += t->Position().y < -1.0f ? 1 : 0;
+    for (const auto& b : plain.bodies)
+        belowPlain += b->getWorldTransform().getOrigin().y() < -1.0f ? 1 : 0;
+    for (const auto& b : plainCcd.bodies)
+        belowCcd += b->getWorldTransform().getOrigin().y() < -1.0f ? 1 : 0;
+    state.counters["ours_ms"] = oursTime / static_cast<double>(steps) * 1e3;
+    state.counters["plain_ms"] = plainTime / static_cast<double>(steps) * 1e3;
+    state.counters["plain_ccd_ms"] = ccdTime / static_cast<double>(steps) * 1e3;
+    state.counters["ours/plain"] = oursTime / plainTime;
+    state.counters["ours/plain_ccd"] = oursTime / ccdTime;
+    state.counters["through_ours"] = below;
+    state.counters["through_plain"] = belowPlain;
+    state.counters["through_plain_ccd"] = belowCcd;
+}
+BENCHMARK(BM_FastBoxesOntoHeightfield)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // 10 000 downward rays from random points over the settled pile.
 void BM_RaycastsOverThePile(benchmark::State& state) {

@@ -175,8 +175,23 @@ void Animator::SetFloat(int hash, float value) {
     const int i = ParameterIndex(hash);
     if (i < 0 || controller_->Parameters()[i].type != AnimatorControllerParameterType::Float)
         return;
+    if (RefuseNonFinite(i, value))
+        return;
     parameters_[i].f = value;
     parameters_[i].velocity = 0.0f;
+}
+
+bool Animator::RefuseNonFinite(int index, float value) {
+    if (std::isfinite(value))
+        return false;
+    ParameterValue& p = parameters_[static_cast<std::size_t>(index)];
+    if (!p.refusedNonFinite) {
+        p.refusedNonFinite = true;
+        DebugLog::Error("Animator on \"" + GetSceneObject().Path() + "\": parameter \"" +
+                        controller_->Parameters()[static_cast<std::size_t>(index)].name +
+                        "\" was given a non-finite value; it keeps its last value");
+    }
+    return true;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -187,6 +202,8 @@ void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) 
     const int i = ParameterIndex(hash);
     if (i < 0 || controller_->Parameters()[i].type != AnimatorControllerParameterType::Float)
         return;
+    if (RefuseNonFinite(i, value))
+        return;
     ParameterValue& p = parameters_[i];
     if (!(dampTime > 0.0f)) {
         p.f = value;
@@ -196,6 +213,10 @@ void Animator::SetFloat(int hash, float value, float dampTime, float deltaTime) 
     if (!(deltaTime > 0.0f))
         return;
     p.f = Mathf::SmoothDamp(p.f, value, p.velocity, dampTime, Mathf::Infinity, deltaTime);
+    if (!std::isfinite(p.f) || !std::isfinite(p.velocity)) {
+        p.f = value;  // a value past float range overflows the spring: jump there instead
+        p.velocity = 0.0f;
+    }
 }
 
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {

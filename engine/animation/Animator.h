@@ -145,7 +145,8 @@ private:
         float f = 0.0f;
         int i = 0;
         bool b = false;
-        float velocity = 0.0f;  // damped-float spring state
+        float velocity = 0.0f;          // damped-float spring state
+        bool refusedNonFinite = false;  // a NaN or infinity was written (reported once)
     };
     struct StatePlayback {
         int state = -1;
@@ -207,6 +208,9 @@ private:
     AnimationSystem* system_ = nullptr;
 
     int ParameterIndex(int hash) const;
+    // True (with one logged error per parameter) when a float parameter is given NaN or an
+    // infinity: the parameter keeps its last value, so blend trees never see it.
+    bool RefuseNonFinite(int index, float value);
     float ParameterAsFloat(int index) const;
     bool ConditionHolds(const AnimatorCondition& condition) const;
     void ConsumeTriggers(const AnimatorStateTransition& transition);

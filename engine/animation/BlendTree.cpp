@@ -1,6 +1,7 @@
 #include "engine/animation/BlendTree.h"
 
 #include <cassert>
+#include <cmath>
 
 #include "engine/animation/Animator.h"
 #include "engine/math/Mathf.h"
@@ -42,6 +43,12 @@ void BlendTree::ComputeWeights(float x, float y, float* weights) const {
         weights[0] = 1.0f;
         return;
     }
+    // A non-finite parameter (a NaN from a broken value upstream) blends as 0: no threshold
+    // compares with NaN, and the weights must still add up to one.
+    if (!std::isfinite(x))
+        x = 0.0f;
+    if (!std::isfinite(y))
+        y = 0.0f;
     if (type == BlendTreeType::Simple1D) {
         // Children need not be sorted: find the nearest threshold at or below and above x.
         int below = -1;
@@ -53,14 +60,16 @@ void BlendTree::ComputeWeights(float x, float y, float* weights) const {
             if (t >= x && (above < 0 || t < children[above].threshold))
                 above = i;
         }
-        if (below < 0) {
+        if (below < 0 && above < 0) {
+            weights[0] = 1.0f;  // NaN thresholds: nothing compares
+        } else if (below < 0) {
             weights[above] = 1.0f;
         } else if (above < 0 || above == below) {
             weights[below] = 1.0f;
         } else {
             const float a = children[below].threshold;
             const float b = children[above].threshold;
-            const float t = b > a ? (x - a) / (b - a) : 0.0f;
+            const float t = b > a ? Mathf::Clamp01((x - a) / (b - a)) : 0.0f;
             weights[below] = 1.0f - t;
             weights[above] = t;
         }
@@ -86,11 +95,13 @@ void BlendTree::ComputeWeights(float x, float y, float* weights) const {
         weights[i] = w;
         sum += w;
     }
-    if (sum > 0.0f) {
+    if (sum > 0.0f && std::isfinite(sum)) {
         for (int i = 0; i < n; ++i)
             weights[i] /= sum;
         return;
     }
+    for (int i = 0; i < n; ++i)
+        weights[i] = 0.0f;
     // Outside every band (cannot happen for a point set with area, but be safe): nearest child.
     int nearest = 0;
     float best = Mathf::Infinity;

@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "engine/app/ScenarioJson.h"
-#include "engine/input/InputRecording.h"
 #include "engine/core/TextFile.h"
+#include "engine/input/InputRecording.h"
+#include "engine/scenefile/JsonText.h"
+#include "engine/scenefile/internal/JsonPreview.h"
 
 namespace engine {
 
@@ -106,14 +108,13 @@ struct Fault {
 };
 
 std::string Shown(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 60)
-        text = text.substr(0, 57) + "...";
-    return text;
+    return json_text::Preview(value, 60);
 }
 
+// Paths are for messages: a member name of a megabyte is cut to a readable length.
 std::string Join(const std::string& path, std::string_view member) {
-    return path.empty() ? std::string(member) : path + "." + std::string(member);
+    const std::string shown = json_text::Cut(member);
+    return path.empty() ? shown : path + "." + shown;
 }
 
 void CheckMembers(const json& object, const std::string& path,
@@ -232,6 +233,8 @@ ScenarioEvent ParseEvent(const json& e, const std::string& path) {
     ev.t = Number(e, path, "t", 0.0, true);
     if (ev.t < 0.0)
         throw Fault{Join(path, "t"), "must not be negative"};
+    if (ev.t > ScenarioFile::MAX_DURATION)
+        throw Fault{Join(path, "t"), "must be at most 86400 seconds (a day)"};
     int kinds = 0;
     for (Kind k : ALL_KINDS) {
         if (e.contains(ScenarioEvent::KindName(k))) {
@@ -365,15 +368,25 @@ void ParseRoot(const json& root, ScenarioFile& out) {
         throw Fault{"scene", "is missing"};
     ParseSceneRef(root["scene"], "scene", out.scene, out.sceneBuildIndex);
     out.seed = static_cast<std::uint32_t>(Integer(root, "", "seed", 0, 0, 0xffffffffLL));
+    constexpr float MIN_DELTA = ScenarioFile::MIN_FRAME_DELTA;
     out.frameDelta = FloatNumber(root, "", "frameDelta", ScenarioFile::DEFAULT_FRAME_DELTA);
-    if (!(out.frameDelta > 0.0f && out.frameDelta <= 1.0f))
-        throw Fault{"frameDelta", "must be in (0, 1] seconds, not " + Shown(root["frameDelta"])};
+    if (!(out.frameDelta >= MIN_DELTA && out.frameDelta <= 1.0f))
+        throw Fault{"frameDelta",
+                    "must be in [0.0001, 1] seconds, not " + Shown(root["frameDelta"])};
     out.fixedDelta = FloatNumber(root, "", "fixedDelta", 0.0f);
-    if (root.contains("fixedDelta") && !(out.fixedDelta > 0.0f && out.fixedDelta <= 1.0f))
-        throw Fault{"fixedDelta", "must be in (0, 1] seconds, not " + Shown(root["fixedDelta"])};
+    if (root.contains("fixedDelta") && !(out.fixedDelta >= MIN_DELTA && out.fixedDelta <= 1.0f))
+        throw Fault{"fixedDelta",
+                    "must be in [0.0001, 1] seconds, not " + Shown(root["fixedDelta"])};
     out.duration = Number(root, "", "duration", 0.0, true);
     if (out.duration < 0.0)
         throw Fault{"duration", "must not be negative"};
+    if (out.duration > ScenarioFile::MAX_DURATION)
+        throw Fault{"duration",
+                    "must be at most 86400 seconds (a day), not " + Shown(root["duration"])};
+    if (out.duration / static_cast<double>(out.frameDelta) > ScenarioFile::MAX_FRAMES)
+        throw Fault{"duration",
+                    "runs more than 10000000 frames of frameDelta; use fewer seconds "
+                    "or longer frames"};
     if (root.contains("store"))
         out.store = Text(root["store"], "store");
     if (root.contains("date"))
@@ -381,10 +394,16 @@ void ParseRoot(const json& root, ScenarioFile& out) {
     out.every = Number(root, "", "every", 0.0);
     if (out.every < 0.0)
         throw Fault{"every", "must not be negative"};
+    if (out.every > 0.0 && out.every < ScenarioFile::MIN_EVERY)
+        throw Fault{"every", "must be 0 (every frame) or at least 0.001 seconds, not " +
+                                 Shown(root["every"])};
     if (root.contains("events")) {
         const json& events = root["events"];
         if (!events.is_array())
             throw Fault{"events", "must be an array, not " + Shown(events)};
+        if (events.size() > ScenarioFile::MAX_EVENTS)
+            throw Fault{"events", "has " + std::to_string(events.size()) +
+                                      " entries; at most 100000 are allowed"};
         for (std::size_t i = 0; i < events.size(); ++i)
             ParseEntry(events[i], "events[" + std::to_string(i) + "]", out.events);
         std::stable_sort(out.events.begin(), out.events.end(),
@@ -394,6 +413,9 @@ void ParseRoot(const json& root, ScenarioFile& out) {
         const json& probes = root["probes"];
         if (!probes.is_array())
             throw Fault{"probes", "must be an array of strings, not " + Shown(probes)};
+        if (probes.size() > ScenarioFile::MAX_PROBES)
+            throw Fault{"probes", "has " + std::to_string(probes.size()) +
+                                      " entries; at most 1000 are allowed"};
         for (std::size_t i = 0; i < probes.size(); ++i)
             out.probes.push_back(Text(probes[i], "probes[" + std::to_string(i) + "]"));
     }
@@ -410,24 +432,49 @@ bool ScenarioFile::Parse(std::string_view text, std::string_view origin, Scenari
     out = ScenarioFile();
     out.origin = std::string(origin);
     json root;
+    {
+        // Nesting first: the parser and every walk over its values recurse.
+        std::vector<json_text::Step> steps;
+        std::size_t offset = 0;
+        if (!json_text::CheckDepth(text, json_text::MAX_DEPTH, steps, offset)) {
+            std::string path;
+            for (const json_text::Step& s : steps)
+                path = s.isKey ? Join(path, json_text::Cut(s.key))
+                               : path + "[" + std::to_string(s.index) + "]";
+            std::size_t line = 1, column = 1;
+            json_text::LineAndColumn(text, offset, line, column);
+            path = json_text::Cut(path, json_text::MAX_PATH_SHOWN);
+            error = Prefix(origin) + (path.empty() ? "" : path + ": ") + "nested deeper than " +
+                    std::to_string(json_text::MAX_DEPTH) + " levels (line " + std::to_string(line) +
+                    ", column " + std::to_string(column) + ")";
+            return false;
+        }
+    }
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // Report a line and column instead of a byte offset.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+    } catch (const json::exception& e) {
+        // Report a line and column instead of a byte offset. A number beyond the range of a
+        // double ("1e400") is an out_of_range error without a position: find its token.
+        std::size_t byte = std::string_view::npos;
         std::string what = e.what();
-        if (auto colon = what.rfind(": "); colon != std::string::npos)
-            what = what.substr(colon + 2);
-        error = Prefix(origin) + "malformed JSON at line " + std::to_string(line) + ", column " +
-                std::to_string(column) + ": " + what;
+        if (const auto* parse = dynamic_cast<const json::parse_error*>(&e)) {
+            byte = parse->byte > 0 ? parse->byte - 1 : 0;
+            if (auto colon = what.rfind(": "); colon != std::string::npos)
+                what = what.substr(colon + 2);
+            what = json_text::CutQuoted(what);
+        } else {
+            const std::string token = json_text::QuotedToken(what);
+            byte = json_text::FindToken(text, token);
+            what = "the number " + json_text::Cut(token) + " is beyond the range of a double";
+        }
+        std::size_t line = 1, column = 1;
+        if (byte != std::string_view::npos)
+            json_text::LineAndColumn(text, byte, line, column);
+        error = Prefix(origin) + "malformed JSON" +
+                (byte == std::string_view::npos
+                     ? std::string()
+                     : " at line " + std::to_string(line) + ", column " + std::to_string(column)) +
+                ": " + what;
         return false;
     }
     try {
@@ -556,7 +603,11 @@ std::string ScenarioFile::ToJson() const {
 std::uint64_t ScenarioFile::FrameOf(double t) const {
     // A thousandth of a frame of slack: 1.0 s at 1/60 s frames is frame 60, not 61.
     const double frames = std::ceil(t / static_cast<double>(frameDelta) - 1e-3);
-    return frames <= 0.0 ? 0 : static_cast<std::uint64_t>(frames);
+    // Parse keeps runs far below this; a scenario built in code is clamped, not cast past range.
+    constexpr double LAST = 9.0e18;
+    if (!(frames > 0.0))
+        return 0;
+    return frames >= LAST ? static_cast<std::uint64_t>(LAST) : static_cast<std::uint64_t>(frames);
 }
 
 }  // namespace engine

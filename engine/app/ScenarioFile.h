@@ -52,11 +52,19 @@ struct ScenarioEvent {
 // are checked against the running scene by the ScenarioRunner.
 struct ScenarioFile {
     static constexpr float DEFAULT_FRAME_DELTA = 1.0f / 60.0f;  // s
+    // Limits of a run; a file past them is refused (a run of 10^19 frames, or a sampling
+    // interval of 1e-300 s, would never end).
+    static constexpr float MIN_FRAME_DELTA = 1e-4f;  // s, for frameDelta and fixedDelta
+    static constexpr double MAX_DURATION = 86400.0;  // s, for duration and event times
+    static constexpr double MAX_FRAMES = 1e7;        // duration / frameDelta
+    static constexpr double MIN_EVERY = 1e-3;        // s, unless 0 (every frame)
+    static constexpr std::size_t MAX_EVENTS = 100000;
+    static constexpr std::size_t MAX_PROBES = 1000;
 
     std::string scene;  // name or file; empty when the scene is given by build index
     int sceneBuildIndex = -1;
     std::uint32_t seed = 0;
-    float frameDelta = DEFAULT_FRAME_DELTA;  // s, unscaled, every frame; (0, 1]
+    float frameDelta = DEFAULT_FRAME_DELTA;  // s, unscaled, every frame; [1e-4, 1]
     float fixedDelta = 0.0f;                 // s; 0 = the scene's own physics step
     double duration = 0.0;                   // s of frames to run
     std::string store = "memory";            // "memory" or the path of a store file

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Screen.h"
 #include "engine/scenefile/FieldJson.h"
+#include "engine/scenefile/JsonText.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/scenefile/UnknownNames.h"
 #include "engine/storage/KeyValueStore.h"
@@ -127,12 +129,13 @@ public:
             message = scenario_.origin + ": ";
         if (!where.empty())
             message += where + ": ";
-        message += reason;
+        // Names from the file (probes, targets) are echoed: a megabyte one is cut.
+        message += json_text::CutLongWords(reason);
         result_.exitCode = ScenarioRunner::EXIT_BAD_SCENARIO;
         result_.fault = message;
         // The human line: a scene with a hundred faults shows the first ones (the summary line
         // for tools keeps them all).
-        err_ << CapLines(message) << '\n';
+        err_ << CapLines(message) << std::endl;
         return false;
     }
 
@@ -147,11 +150,11 @@ public:
         logLine_ += "{\"t\":";
         sj::AppendSeconds(logLine_, World::HasCurrent() ? Time::RealTime() : 0.0);
         logLine_ += ",\"log\":";
-        sj::AppendString(logLine_, text);
+        sj::AppendString(logLine_, json_text::CutLongWords(text));
         logLine_ += ",\"level\":\"";
         logLine_ += LogLevelName(level);
         logLine_ += "\"}\n";
-        out_ << logLine_;
+        out_ << logLine_ << std::flush;
     }
 
     bool Start(World& world, ScenarioClock& clock, ScenarioInput* input) {
@@ -334,7 +337,7 @@ public:
             line_ += ",\"result\":";
             line_ += FieldJson::Write(returned, FieldType{}, registry_);
             line_ += "}\n";
-            out_ << line_;
+            out_ << line_ << std::flush;
         }
         return true;
     }
@@ -366,7 +369,8 @@ public:
                 line_ += "null";  // the object is gone (destroyed, or not in this scene)
         }
         line_ += "}\n";
-        out_ << line_;
+        // Flushed line by line: a crash later in the run must not lose what was printed.
+        out_ << line_ << std::flush;
     }
 
 private:
@@ -489,7 +493,15 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                         run.Sample();
                     } else if (now + tolerance >= static_cast<double>(samples) * scenario.every) {
                         run.Sample();
-                        while (static_cast<double>(samples) * scenario.every <= now + tolerance)
+                        // The next sample time after now, in one step (a loop of one interval
+                        // at a time would take for ever after a long frame).
+                        const double due = now + tolerance;
+                        samples = static_cast<std::uint64_t>(std::floor(due / scenario.every)) + 1;
+                        // The same first multiple past `due` as counting up would find.
+                        while (samples > 1 &&
+                               static_cast<double>(samples - 1) * scenario.every > due)
+                            --samples;
+                        while (static_cast<double>(samples) * scenario.every <= due)
                             ++samples;
                     }
                 }

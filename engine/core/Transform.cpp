@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugLog.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
 namespace {
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 float SafeInverse(float s) {
     return std::fabs(s) > 1e-12f ? 1.0f / s : 0.0f;
 }
@@ -20,8 +27,23 @@ Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
+bool Transform::Refused(bool finite, const char* what) {
+    if (finite)
+        return false;
+    // Once per object: a broken value upstream tends to arrive every frame.
+    if (!reportedNonFinite_) {
+        reportedNonFinite_ = true;
+        DebugLog::Error("Transform of \"" + GetSceneObject().Path() + "\": a non-finite " + what +
+                        " (NaN or infinity) was refused; the object keeps its last pose");
+    }
+    return true;
+}
+
 void Transform::SetPosition(const Vector3& position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    const Vector3 local = parent_ ? parent_->InverseTransformPoint(position) : position;
+    if (Refused(Finite(position) && Finite(local), "position"))
+        return;
+    localPosition_ = local;
     Touch();
 }
 
@@ -30,9 +52,12 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    localRotation_ =
-        parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation.Normalized();
-    localRotation_ = localRotation_.Normalized();
+    const Quaternion local =
+        (parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation.Normalized())
+            .Normalized();
+    if (Refused(Finite(rotation) && Finite(local), "rotation"))
+        return;
+    localRotation_ = local;
     Touch();
 }
 
@@ -53,6 +78,8 @@ Vector3 Transform::LossyScale() const {
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
+    if (Refused(Finite(position), "position"))
+        return;
     localPosition_ = position;
     Touch();
 }
@@ -64,7 +91,10 @@ void Transform::RestoreLocalPose(const LocalPoseState& state) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    localRotation_ = rotation.Normalized();
+    const Quaternion local = rotation.Normalized();
+    if (Refused(Finite(rotation) && Finite(local), "rotation"))
+        return;
+    localRotation_ = local;
     Touch();
 }
 
@@ -76,6 +106,8 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (Refused(Finite(scale), "scale"))
+        return;
     localScale_ = scale;
     Touch();
 }

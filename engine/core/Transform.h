@@ -13,7 +13,8 @@ namespace engine {
 enum class Space { World, Self };
 
 // Position, rotation and scale of a scene object in its parent's frame, and the hierarchy.
-// Every scene object has exactly one, created with it.
+// Every scene object has exactly one, created with it. Setters refuse non-finite values (NaN,
+// infinity): the old value stays, and the first refusal on an object is logged as an error.
 class Transform final : public Component {
 public:
     // World space (metres, unit quaternions).
@@ -100,11 +101,14 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    bool reportedNonFinite_ = false;
 
     friend class SceneObject;
     friend class World;
     void Touch() { ++version_; }
     void DetachFromParent();
+    // True when a value is not finite: it is refused, and the first refusal is logged.
+    bool Refused(bool finite, const char* what);
 };
 
 }  // namespace engine

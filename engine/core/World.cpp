@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/DebugLog.h"
 
@@ -356,16 +358,18 @@ void World::DestroySceneNow(Scene& scene) {
         if (o && o->GetTransform().GetParent() == nullptr && o->IsDestroyRequested())
             roots.push_back(o.get());
     }
-    for (SceneObject* root : roots) {
-        std::vector<SceneObject*> tree;
-        auto collect = [&](auto&& self, SceneObject& o) -> void {
-            tree.push_back(&o);
-            for (Transform* child : o.GetTransform().Children())
-                self(self, child->GetSceneObject());
-        };
+    // All trees in one teardown: each teardown filters the world's component lists once, so a
+    // teardown per root made a scene of many roots quadratic.
+    std::vector<SceneObject*> tree;
+    auto collect = [&](auto&& self, SceneObject& o) -> void {
+        tree.push_back(&o);
+        for (Transform* child : o.GetTransform().Children())
+            self(self, child->GetSceneObject());
+    };
+    for (SceneObject* root : roots)
         collect(collect, *root);
+    if (!tree.empty())
         TearDown(tree, nullptr);
-    }
 }
 
 void World::NotifySceneLoaded(Scene& scene) {

@@ -215,6 +215,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (WheelState* w : wheels_)
         w->wheel->state_.reset();
     wheels_.clear();
+    CompactColliders();
     for (ColliderState* c : colliders_) {
         if (c->object && c->inWorld)
             dynamics_->removeCollisionObject(c->object.get());
@@ -378,6 +379,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.collider = &collider;
     c.id = nextColliderId_++;
     c.owner.collider = &c;
+    c.slot = colliders_.size();
     colliders_.push_back(&c);
     QueueCollider(c);
 }
@@ -388,7 +390,10 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderState& c = *collider.state_;
     EndContactsOf(c);
     DetachCollider(c);
-    std::erase(colliders_, &c);
+    // A hole, filled by the next compaction: erasing one by one made tearing down a scene of
+    // many colliders quadratic.
+    colliders_[c.slot] = nullptr;
+    ++colliderHoles_;
     std::erase(pendingColliders_, &c);
     std::erase(dirtyShapes_, &c);
     c.removed = true;
@@ -396,6 +401,15 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         graveyard_.push_back(std::move(collider.state_));  // pairs still point at it
     else
         collider.state_.reset();
+}
+
+void PhysicsWorld::CompactColliders() {
+    if (colliderHoles_ == 0)
+        return;
+    std::erase(colliders_, nullptr);
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->slot = i;
+    colliderHoles_ = 0;
 }
 
 void PhysicsWorld::ColliderShapeChanged(ColliderState& c) {
@@ -968,6 +982,7 @@ void PhysicsWorld::UpdateColliderObject(ColliderState& c) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
+    CompactColliders();
     for (BodyState* b : bodies_) {
         RigidBody& rb = *b->body;
         const Transform& t = rb.GetTransform();
@@ -1039,8 +1054,16 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
         if (dropped || !finite || std::fabs(pose.position.x) > MAX_COORDINATE ||
             std::fabs(pose.position.y) > MAX_COORDINATE ||
             std::fabs(pose.position.z) > MAX_COORDINATE) {
-            DebugLog::Error("RigidBody on \"" + rb.GetSceneObject().Path() +
-                            "\" left finite space; stopped at its last good pose");
+            // A body that keeps leaving (a broken setting pushing it every step) is reported the
+            // 1st, 10th, 100th, ... time, not every frame.
+            if (++b->leftFiniteSpace == b->nextReport) {
+                b->nextReport = b->nextReport >= 1000000000u ? ~0u : b->nextReport * 10u;
+                DebugLog::Error("RigidBody on \"" + rb.GetSceneObject().Path() +
+                                "\" left finite space; stopped at its last good pose" +
+                                (b->leftFiniteSpace > 1
+                                     ? " (" + std::to_string(b->leftFiniteSpace) + " times)"
+                                     : std::string()));
+            }
             r.setLinearVelocity(btVector3(0, 0, 0));
             r.setAngularVelocity(btVector3(0, 0, 0));
             r.clearForces();
@@ -1095,6 +1118,7 @@ void PhysicsWorld::UpdateInterpolation(double remainingTime, float fixedDelta) {
 }
 
 void PhysicsWorld::ApplySceneSettings() {
+    CompactColliders();
     if (!World::HasCurrent())
         return;
     const SceneSettings& settings = World::Current().Scenes().ActiveScene().Settings();
@@ -1152,6 +1176,7 @@ void PhysicsWorld::WakeTouching(ColliderState& c) {
 }
 
 void PhysicsWorld::WakeOnMaterialChanges() {
+    CompactColliders();
     for (ColliderState* c : colliders_) {
         const PhysicMaterial* m = c->collider->SharedMaterial().get();
         const PhysicMaterial& used = m != nullptr ? *m : PhysicMaterial::Default();

@@ -23,13 +23,14 @@ constexpr float SWEEP_GAP = 0.01f;
 // Steps after a stop during which contacts report the speed the body arrived with.
 constexpr int SWEPT_IMPACT_STEPS = 5;
 
-// Static and kinematic solids the body may collide with, that it does not touch already (those
-// are the solver's), and whose surface faces the motion.
+// How far (m) a step may move into a surface it meets before the sweep stops it: contacts
+// resolve that much by themselves.
+constexpr float ALLOWED_PENETRATION = 0.04f;
+
+// Static and kinematic solids the body may collide with, whose surface faces the motion.
 struct SweptMotionCallback : btCollisionWorld::ClosestConvexResultCallback {
     const PhysicsWorld* world = nullptr;
     btRigidBody* self = nullptr;
-    btOverlappingPairCache* pairs = nullptr;
-    btManifoldArray* manifolds = nullptr;
     btVector3 motion;
 
     SweptMotionCallback() : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)) {}
@@ -44,19 +45,7 @@ struct SweptMotionCallback : btCollisionWorld::ClosestConvexResultCallback {
         if (owner->kind == ObjectOwner::Kind::Collider &&
             (owner->collider == nullptr || owner->collider->trigger))
             return false;
-        if (!world->PairAllowed(self, other))
-            return false;
-        if (btBroadphasePair* pair = pairs->findPair(self->getBroadphaseHandle(), proxy)) {
-            if (pair->m_algorithm != nullptr) {
-                manifolds->resize(0);
-                pair->m_algorithm->getAllContactManifolds(*manifolds);
-                for (int i = 0; i < manifolds->size(); ++i) {
-                    if ((*manifolds)[i]->getNumContacts() > 0)
-                        return false;
-                }
-            }
-        }
-        return true;
+        return world->PairAllowed(self, other);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
@@ -65,8 +54,10 @@ struct SweptMotionCallback : btCollisionWorld::ClosestConvexResultCallback {
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                            result.m_hitNormalLocal;
-        if (normal.dot(motion) >= 0.0f)
-            return 1.0f;  // leaving or sliding along: not a surface to stop at
+        // Leaving, or sliding along (a body resting on the ground moves a little into it each
+        // step under gravity): not a surface to stop at.
+        if (normal.dot(motion) >= -ALLOWED_PENETRATION)
+            return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 };
@@ -83,8 +74,6 @@ float PhysicsWorld::SweepFraction(BodyState& body, const btVector3& motion, btVe
     SweptMotionCallback cb;
     cb.world = this;
     cb.self = &r;
-    cb.pairs = dynamics_->getBroadphase()->getOverlappingPairCache();
-    cb.manifolds = &manifoldScratch_;
     cb.motion = motion;
     if (r.getBroadphaseHandle() != nullptr) {
         cb.m_collisionFilterGroup = r.getBroadphaseHandle()->m_collisionFilterGroup;
@@ -131,7 +120,7 @@ float PhysicsWorld::SweepFraction(BodyState& body, const btVector3& motion, btVe
         if (RayNearest(w->lowest, FromBt(d / distance), distance, mask, false, &hit, &body) &&
             hit.distance >= 0.0f) {
             const float f = hit.distance / distance;
-            if (f < fraction && ToBt(hit.normal).dot(motion) < 0.0f) {
+            if (f < fraction && ToBt(hit.normal).dot(d) < -ALLOWED_PENETRATION) {
                 fraction = f;
                 normal = ToBt(hit.normal);
             }

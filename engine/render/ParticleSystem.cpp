@@ -44,7 +44,8 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EnsureCapacity() {
-    const std::size_t wanted = static_cast<std::size_t>(std::max(maxParticles, 0));
+    // A file may ask for 2^31 particles: the pool stays within MAX_PARTICLES.
+    const std::size_t wanted = static_cast<std::size_t>(std::clamp(maxParticles, 0, MAX_PARTICLES));
     if (particles_.size() != wanted) {
         particles_.resize(wanted);
         alive_ = std::min(alive_, static_cast<int>(wanted));
@@ -91,7 +92,11 @@ void ParticleSystem::Simulate(float dt) {
     }
     if (loop && duration > 0.0f)
         time_ = std::fmod(time_, duration);
-    emitDebt_ += std::max(emissionRate, 0.0f) * dt;
+    // A rate of 1e9 (or infinity) must not stall the frame: the debt never exceeds what the
+    // free slots can take (past 2^24 a float debt would stop shrinking by one at all).
+    const float rate = std::isfinite(emissionRate) ? std::max(emissionRate, 0.0f) : 0.0f;
+    emitDebt_ =
+        std::min(emitDebt_ + rate * dt, static_cast<float>(particles_.size() - alive_) + 1.0f);
     while (emitDebt_ >= 1.0f) {
         emitDebt_ -= 1.0f;
         Spawn();

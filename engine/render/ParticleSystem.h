@@ -29,8 +29,9 @@ public:
     float startLifetime = 1.0f;
     // New particles per second while playing.
     float emissionRate = 20.0f;
-    // Particles alive at once; more are not emitted.
+    // Particles alive at once; more are not emitted. At most MAX_PARTICLES are kept.
     int maxParticles = 200;
+    static constexpr int MAX_PARTICLES = 100000;
     float gravityModifier = 0.0f;
     float shapeRadius = 0.2f;
     // Seconds of one emission cycle; with `loop` it repeats, else the system stops emitting.

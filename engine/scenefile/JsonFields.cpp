@@ -13,6 +13,7 @@
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/scenefile/UnknownNames.h"
+#include "engine/scenefile/internal/JsonPreview.h"
 
 namespace engine::json_fields {
 
@@ -44,7 +45,7 @@ bool ReadFloat(const Json& json, float& out, Fault& fault) {
         return false;
     double d = json.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > 3.4e38) {
-        fault = {"", "number " + json.dump() + " is out of range"};
+        fault = {"", "number " + json_text::Preview(json, 60) + " is out of range"};
         return false;
     }
     out = static_cast<float>(d);
@@ -104,7 +105,8 @@ bool ReadLayerMask(const Json& json, const ReadContext& context, LayerMask& out,
     if (json.is_number_integer()) {
         long long v = json.get<long long>();
         if (v < 0 || v > 0xffffffffLL) {
-            fault = {"", "layer mask " + json.dump() + " is out of range (0 to 4294967295)"};
+            fault = {"", "layer mask " + json_text::Preview(json, 60) +
+                             " is out of range (0 to 4294967295)"};
             return false;
         }
         out = LayerMask(static_cast<std::uint32_t>(v));
@@ -121,14 +123,15 @@ bool ReadLayerMask(const Json& json, const ReadContext& context, LayerMask& out,
         if (item.is_string()) {
             layer = settings.LayerIndex(item.get<std::string>());
             if (layer < 0) {
-                fault = {"/" + std::to_string(i), "unknown layer " + item.dump()};
+                fault = {"/" + std::to_string(i), "unknown layer " + json_text::Preview(item, 60)};
                 return false;
             }
         } else if (item.is_number_integer()) {
             const long long number = item.get<long long>();
             layer = number >= 0 && number <= 31 ? static_cast<int>(number) : -1;
             if (layer < 0) {
-                fault = {"/" + std::to_string(i), "layer " + item.dump() + " is not in 0..31"};
+                fault = {"/" + std::to_string(i),
+                         "layer " + json_text::Preview(item, 60) + " is not in 0..31"};
                 return false;
             }
         } else {
@@ -199,7 +202,7 @@ bool ReadCurve(const Json& json, const ReadContext& context, AnimationCurve& out
         }
         if (curve.AddKey(key) < 0) {
             fault = {(keys == &json ? "/" : "/keys/") + std::to_string(i),
-                     "two keys at time " + (*keys)[i].dump()};
+                     "two keys at time " + json_text::Preview((*keys)[i], 60)};
             return false;
         }
     }
@@ -229,11 +232,12 @@ bool ReadReference(const Json& json, const FieldType& type, const ReadContext& c
     }
     Object* target = ObjectPath::Resolve(context.roots, path, *context.registry, error);
     if (!target) {
-        fault = {"", "dangling reference " + json.dump() + ": " + error};
+        fault = {"", "dangling reference " + json_text::Preview(json, 60) + ": " + error};
         return false;
     }
     if (type.kind == FieldKind::ObjectRef && !dynamic_cast<SceneObject*>(target)) {
-        fault = {"", json.dump() + " names a component, but the field refers to an object"};
+        fault = {"", json_text::Preview(json, 60) +
+                         " names a component, but the field refers to an object"};
         return false;
     }
     // An object given for a component reference stands for its component of that type.
@@ -242,12 +246,12 @@ bool ReadReference(const Json& json, const FieldType& type, const ReadContext& c
         if (auto* object = dynamic_cast<SceneObject*>(target); object && wanted) {
             target = ObjectPath::FindComponent(*object, *wanted);
             if (!target) {
-                fault = {"", "dangling reference " + json.dump() + ": the object has no " +
-                                 wanted->name + " component"};
+                fault = {"", "dangling reference " + json_text::Preview(json, 60) +
+                                 ": the object has no " + wanted->name + " component"};
                 return false;
             }
         } else if (wanted && (!wanted->cast || !wanted->cast(*target))) {
-            fault = {"", json.dump() + " is not a " + wanted->name};
+            fault = {"", json_text::Preview(json, 60) + " is not a " + wanted->name};
             return false;
         }
     }
@@ -424,9 +428,7 @@ std::string PointerToken(std::string_view key) {
 
 std::string Describe(const Json& json) {
     // Replacing bad UTF-8 instead of throwing: strings set in code need not be valid text.
-    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40)
-        text = text.substr(0, 37) + "...";
+    std::string text = json_text::Preview(json, 40);
     switch (json.type()) {
         case Json::value_t::null:
             return "null";
@@ -470,7 +472,7 @@ bool Read(const Json& json, const FieldType& type, const FieldValue* current,
                 return false;
             double d = json.get<double>();
             if (d < -2147483648.0 || d > 2147483647.0) {
-                fault = {"", "number " + json.dump() + " is out of range for int"};
+                fault = {"", "number " + json_text::Preview(json, 60) + " is out of range for int"};
                 return false;
             }
             out = FieldValue(static_cast<int>(d));
@@ -501,8 +503,8 @@ bool Read(const Json& json, const FieldType& type, const FieldValue* current,
                 std::string members;
                 for (const auto& [name, v] : info->enumMembers)
                     members += (members.empty() ? "" : ", ") + name;
-                fault = {"", "unknown enum member " + json.dump() + " of " + info->name + " (" +
-                                 members + ")" +
+                fault = {"", "unknown enum member " + json_text::Preview(json, 60) + " of " +
+                                 info->name + " (" + members + ")" +
                                  EnumMemberSuggestion(*info, json.get<std::string>())};
                 return false;
             }

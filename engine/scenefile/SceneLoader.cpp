@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/Scene.h"
@@ -14,12 +15,14 @@
 #include "engine/core/Suggestion.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/World.h"
+#include "engine/scenefile/JsonText.h"
 #include "engine/scenefile/ObjectPath.h"
 #include "engine/scenefile/SceneAssets.h"
 #include "engine/scenefile/Template.h"
 #include "engine/scenefile/TypeRegistry.h"
 #include "engine/scenefile/UnknownNames.h"
 #include "engine/scenefile/internal/JsonFields.h"
+#include "engine/scenefile/internal/JsonPreview.h"
 
 namespace engine {
 
@@ -60,8 +63,9 @@ struct Lookup {
     }
 };
 
+// Paths are for messages: a key of a megabyte is cut to a readable length.
 std::string Join(const std::string& path, std::string_view key) {
-    return path + "/" + json_fields::PointerToken(key);
+    return path + "/" + json_fields::PointerToken(json_text::Cut(key));
 }
 std::string Join(const std::string& path, std::size_t index) {
     return path + "/" + std::to_string(index);
@@ -80,15 +84,55 @@ bool SameFile(const std::string& a, const std::string& b) {
     return ea || eb ? a == b : ca == cb;
 }
 
-// Every fault once, in the order found.
+// Limits of what one load builds. Past them the file is refused with a fault rather than
+// building for minutes or overflowing the stack: a 1 KB file of templates that double at each
+// level would otherwise make 2^18 objects.
+// Objects built by one load (the scene, and the checking copy of every template it declares).
+constexpr long MAX_OBJECTS = 250000;
+// Objects inside objects, counting "children" and the objects of templates used inside others.
+constexpr int MAX_NESTING = 64;
+// Faults listed in one message; the rest are counted.
+constexpr std::size_t MAX_FAULTS_SHOWN = 100;
+
+// The budget of the load in progress on this thread. Loads nest (a template copy made while a
+// scene is read builds through the same code), so only the outermost one starts a budget.
+struct BuildBudget {
+    int operations = 0;
+    int nesting = 0;
+    long objects = 0;
+    bool objectsExceeded = false;
+    bool nestingExceeded = false;
+};
+thread_local BuildBudget budget;
+
+class BudgetScope {
+public:
+    BudgetScope() {
+        if (budget.operations++ == 0)
+            budget = BuildBudget{1, 0, 0, false, false};
+    }
+    ~BudgetScope() { --budget.operations; }
+    BudgetScope(const BudgetScope&) = delete;
+    BudgetScope& operator=(const BudgetScope&) = delete;
+};
+
+// Every fault once, in the order found (at most MAX_FAULTS_SHOWN of them).
 std::string JoinFaults(const std::vector<std::string>& faults) {
     std::string all;
-    for (std::size_t i = 0; i < faults.size(); ++i) {
-        if (std::find(faults.begin(), faults.begin() + static_cast<std::ptrdiff_t>(i), faults[i]) !=
-            faults.begin() + static_cast<std::ptrdiff_t>(i))
+    std::unordered_set<std::string_view> seen;
+    std::size_t shown = 0, more = 0;
+    for (const std::string& fault : faults) {
+        if (!seen.insert(fault).second)
             continue;
-        all += (all.empty() ? "" : "\n") + faults[i];
+        if (shown == MAX_FAULTS_SHOWN) {
+            ++more;
+            continue;
+        }
+        ++shown;
+        all += (all.empty() ? "" : "\n") + fault;
     }
+    if (more > 0)
+        all += "\n... and " + std::to_string(more) + " more faults";
     return all;
 }
 
@@ -99,51 +143,75 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     return false;
 }
 
-// Finds the first key written twice in one JSON object while the text is parsed: the parser
-// would keep one of the values silently, and a typo must never pass unseen.
+// Builds the document from the parser's events and finds the first key written twice in one
+// JSON object on the way: the parser would keep one of the values silently, and a typo must
+// never pass unseen. (A SAX handler rather than a parse callback: nlohmann's callback parser
+// scans the whole enclosing array after every object, which made 80 000 objects quadratic.)
 class DuplicateKeys {
 public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit DuplicateKeys(Json& out) : dom_(out) {}
+
     std::string path;  // JSON pointer of the second occurrence; empty when there is none
     const std::string& Key() const { return key_; }
 
-    bool operator()(int, nlohmann::detail::parse_event_t event, Json& parsed) {
-        using Event = nlohmann::detail::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                NextElement();
-                frames_.push_back({event == Event::object_start, {}, -1});
-                break;
-            case Event::key: {
-                Frame& frame = frames_.back();
-                const std::string& key = parsed.get_ref<const std::string&>();
-                if (path.empty() &&
-                    std::find(frame.keys.begin(), frame.keys.end(), key) != frame.keys.end()) {
-                    for (std::size_t i = 0; i + 1 < frames_.size(); ++i)
-                        path += "/" + Step(frames_[i]);
-                    path += "/" + json_fields::PointerToken(key);
-                    key_ = key;
-                }
-                frame.keys.push_back(key);
-                break;
+    bool null() { return NextElement(), dom_.null(); }
+    bool boolean(bool v) { return NextElement(), dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return NextElement(), dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        return NextElement(), dom_.number_unsigned(v);
+    }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return NextElement(), dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return NextElement(), dom_.string(v); }
+    bool binary(Json::binary_t& v) { return NextElement(), dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        NextElement();
+        frames_.push_back({true, {}, {}, -1});
+        return dom_.start_object(n);
+    }
+    bool key(Json::string_t& key) {
+        Frame& frame = frames_.back();
+        if (!frame.keys.insert(key).second && path.empty()) {
+            // Appended piece by piece: "/" + a temporary trips a false -Wrestrict in GCC 12.
+            for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+                path += '/';
+                path += Step(frames_[i]);
             }
-            case Event::value:
-                NextElement();
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                frames_.pop_back();
-                break;
+            path += '/';
+            path += json_fields::PointerToken(json_text::Cut(key));
+            key_ = key;
         }
-        return true;
+        frame.last = key;
+        return dom_.key(key);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        NextElement();
+        frames_.push_back({false, {}, {}, -1});
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        return dom_.parse_error(position, token, ex);
     }
 
 private:
     struct Frame {
         bool object;
-        std::vector<std::string> keys;  // objects: the keys so far, the last one current
-        long index;                     // arrays: the current element
+        std::unordered_set<std::string> keys;  // objects: the keys so far
+        std::string last;                      // objects: the current key
+        long index;                            // arrays: the current element
     };
+    Dom dom_;
     std::vector<Frame> frames_;
     std::string key_;
 
@@ -152,7 +220,7 @@ private:
             ++frames_.back().index;
     }
     static std::string Step(const Frame& frame) {
-        return frame.object ? json_fields::PointerToken(frame.keys.back())
+        return frame.object ? json_fields::PointerToken(json_text::Cut(frame.last))
                             : std::to_string(frame.index);
     }
 };
@@ -160,19 +228,46 @@ private:
 // False with `error` (the reason) and `at` (the JSON path of the fault, "/" for a syntax error).
 bool Parse(std::string_view text, Json& out, std::string& error, std::string& at) {
     at = "/";
-    DuplicateKeys duplicates;
+    {
+        // Nesting first: the parser, the copies of values and the builders all recurse.
+        std::vector<json_text::Step> steps;
+        std::size_t offset = 0;
+        if (!json_text::CheckDepth(text, json_text::MAX_DEPTH, steps, offset)) {
+            std::size_t line = 1, column = 1;
+            json_text::LineAndColumn(text, offset, line, column);
+            at = json_text::Pointer(steps);
+            error = "values nest deeper than " + std::to_string(json_text::MAX_DEPTH) +
+                    " levels (line " + std::to_string(line) + ", column " + std::to_string(column) +
+                    ")";
+            return false;
+        }
+    }
+    DuplicateKeys duplicates(out);
     try {
-        out = Json::parse(text, std::ref(duplicates));
+        Json::sax_parse(text, &duplicates);
     } catch (const Json::exception& e) {
-        // Parse errors, and numbers too large for a double ("1e999").
+        // Parse errors, and numbers too large for a double ("1e999"), which come without a
+        // position: their token is looked up in the text.
         std::string what = e.what();
         std::size_t start = what.find("] ");
-        error = "malformed JSON: " + (start == std::string::npos ? what : what.substr(start + 2));
+        what = json_text::CutQuoted(start == std::string::npos ? what : what.substr(start + 2));
+        if (dynamic_cast<const Json::parse_error*>(&e) == nullptr) {
+            const std::string token = json_text::QuotedToken(e.what());
+            const std::size_t byte = json_text::FindToken(text, token);
+            if (byte != std::string_view::npos) {
+                std::size_t line = 1, column = 1;
+                json_text::LineAndColumn(text, byte, line, column);
+                what = "number " + json_text::Cut(token) + " at line " + std::to_string(line) +
+                       ", column " + std::to_string(column) + " is beyond the range of a double";
+            }
+        }
+        error = "malformed JSON: " + what;
         return false;
     }
     if (!duplicates.path.empty()) {
         at = duplicates.path;
-        error = "malformed JSON: the key \"" + duplicates.Key() + "\" is written twice";
+        error =
+            "malformed JSON: the key \"" + json_text::Cut(duplicates.Key()) + "\" is written twice";
         return false;
     }
     return true;
@@ -209,6 +304,7 @@ public:
         return context;
     }
 
+    // Builds one object and what is inside it, within the limits of the load.
     SceneObject* BuildObject(Scene& scene, const Json& desc, const std::string& path,
                              Transform* parent);
     void ResolvePending(std::span<SceneObject* const> roots);
@@ -227,6 +323,8 @@ private:
     Lookup lookup_;
     std::vector<Pending> pending_;
 
+    SceneObject* BuildObjectWithin(Scene& scene, const Json& desc, const std::string& path,
+                                   Transform* parent);
     void Components(SceneObject& object, const Json& list, const std::string& path,
                     bool configureExisting);
     void SetField(Object& target, const FieldInfo& field, const Json& value,
@@ -293,13 +391,37 @@ void Build::Pose(Transform& transform, const Json& desc, const std::string& path
             }
             transform.SetLocalRotation(*v.As<Quaternion>());
         } else {
-            Fault(at, "unknown transform key \"" + key + "\" (position, rotation, scale)");
+            Fault(at, "unknown transform key \"" + json_text::Cut(key) +
+                          "\" (position, rotation, scale)");
         }
     }
 }
 
 SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::string& path,
                                 Transform* parent) {
+    if (budget.nesting >= MAX_NESTING) {
+        if (!budget.nestingExceeded)
+            Fault(path, "objects nest deeper than " + std::to_string(MAX_NESTING) +
+                            " levels (children and templates inside templates)");
+        budget.nestingExceeded = true;
+        return nullptr;
+    }
+    if (budget.objects >= MAX_OBJECTS) {
+        if (!budget.objectsExceeded)
+            Fault(path, "more than " + std::to_string(MAX_OBJECTS) +
+                            " objects (counting the copies its templates make)");
+        budget.objectsExceeded = true;
+        return nullptr;
+    }
+    ++budget.objects;
+    ++budget.nesting;
+    SceneObject* built = BuildObjectWithin(scene, desc, path, parent);
+    --budget.nesting;
+    return built;
+}
+
+SceneObject* Build::BuildObjectWithin(Scene& scene, const Json& desc, const std::string& path,
+                                      Transform* parent) {
     if (!desc.is_object()) {
         Fault(path, "wrong value type: expected an object description, got " +
                         json_fields::Describe(desc));
@@ -310,7 +432,7 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
     for (const auto& [key, value] : desc.items()) {
         (void)value;
         if (std::find(std::begin(KEYS), std::end(KEYS), key) == std::end(KEYS))
-            Fault(Join(path, key), "unknown object key \"" + key + "\"" +
+            Fault(Join(path, key), "unknown object key \"" + json_text::Cut(key) + "\"" +
                                        DidYouMean(key, {std::begin(KEYS), std::end(KEYS)}));
     }
 
@@ -325,7 +447,7 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
         }
         const AssetValue* asset = lookup_.Find(name.get<std::string>(), typeid(Template));
         if (!asset || !asset->asset) {
-            Fault(Join(path, "template"), "unknown template " + name.dump());
+            Fault(Join(path, "template"), "unknown template " + json_text::Preview(name, 60));
             return nullptr;
         }
         std::string error;
@@ -333,7 +455,8 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
         if (!object) {
             // The template's own faults come along one per line (the same fault found again
             // through another use is dropped when the faults are gathered).
-            Fault(Join(path, "template"), "template " + name.dump() + " cannot be built");
+            Fault(Join(path, "template"),
+                  "template " + json_text::Preview(name, 60) + " cannot be built");
             std::istringstream lines(error);
             for (std::string line; std::getline(lines, line);)
                 faults.push_back(line);
@@ -363,7 +486,7 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
                   "wrong value type: expected a tag name, got " + json_fields::Describe(tag));
         else if (!settings_.HasTag(tag.get<std::string>()))
             Fault(Join(path, "tag"),
-                  "unknown tag " + tag.dump() + " (declare it in settings.tags)");
+                  "unknown tag " + json_text::Preview(tag, 60) + " (declare it in settings.tags)");
         else
             object->SetTag(tag.get<std::string>());
     }
@@ -375,8 +498,8 @@ SceneObject* Build::BuildObject(Scene& scene, const Json& desc, const std::strin
         else if (layer.is_number_integer())
             index = layer.get<long long>() <= 31 ? static_cast<int>(layer.get<long long>()) : -1;
         if (index < 0 || index > 31)
-            Fault(Join(path, "layer"),
-                  "unknown layer " + layer.dump() + " (a layer name or a number 0..31)");
+            Fault(Join(path, "layer"), "unknown layer " + json_text::Preview(layer, 60) +
+                                           " (a layer name or a number 0..31)");
         else
             object->SetLayer(index);
     }
@@ -424,13 +547,15 @@ void Build::Components(SceneObject& object, const Json& list, const std::string&
         for (const auto& [key, value] : entry.items()) {
             (void)value;
             if (key != "type" && key != "fields")
-                Fault(Join(at, key), "unknown component key \"" + key + "\" (type, fields)");
+                Fault(Join(at, key),
+                      "unknown component key \"" + json_text::Cut(key) + "\" (type, fields)");
         }
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* type = registry_.Find(typeName);
         if (!type || type->category != TypeCategory::Component) {
-            Fault(Join(at, "type"), type ? "\"" + typeName + "\" is not a component type"
-                                         : UnknownTypeMessage(registry_, typeName));
+            Fault(Join(at, "type"),
+                  type ? "\"" + json_text::Cut(typeName) + "\" is not a component type"
+                       : UnknownTypeMessage(registry_, json_text::Cut(typeName)));
             continue;
         }
         Object* component = nullptr;
@@ -441,7 +566,8 @@ void Build::Components(SceneObject& object, const Json& list, const std::string&
         } else if (type->create) {
             component = &type->create(object);
         } else {
-            Fault(Join(at, "type"), "type \"" + typeName + "\" cannot be added to an object");
+            Fault(Join(at, "type"),
+                  "type \"" + json_text::Cut(typeName) + "\" cannot be added to an object");
             continue;
         }
         if (!entry.contains("fields"))
@@ -456,7 +582,7 @@ void Build::Components(SceneObject& object, const Json& list, const std::string&
             const std::string fieldPath = Join(Join(at, "fields"), name);
             const FieldInfo* field = registry_.FindField(*type, name);
             if (!field) {
-                Fault(fieldPath, "unknown field \"" + name + "\" of " + typeName +
+                Fault(fieldPath, "unknown field \"" + json_text::Cut(name) + "\" of " + typeName +
                                      FieldSuggestion(registry_, *type, name));
                 continue;
             }
@@ -496,6 +622,7 @@ SceneObject* BuildCopy(const TemplateSource& source, Scene& scene, std::string& 
         error = source.file + ": " + source.path + ": the template contains itself";
         return nullptr;
     }
+    BudgetScope scope;
     Build build(*source.registry, source.file, *source.settings, source.lookup);
     source.building = true;
     SceneObject* root = build.BuildObject(scene, source.description, source.path, nullptr);
@@ -580,7 +707,8 @@ private:
 
     bool NameFree(const std::string& name, const std::string& path) {
         if (assets_->Find(name) || templates_->Find(name)) {
-            Fault(path, "the name \"" + name + "\" is used by another asset or template");
+            Fault(path,
+                  "the name \"" + json_text::Cut(name) + "\" is used by another asset or template");
             return false;
         }
         return true;
@@ -606,12 +734,12 @@ void FileRead::Assets(const Json& table, const std::string& path) {
         const std::string kind = entry["type"].get<std::string>();
         const TypeInfo* type = registry_.Find(kind);
         if (!type || type->category != TypeCategory::Asset) {
-            Fault(Join(at, "type"), type ? "\"" + kind + "\" is not an asset kind"
-                                         : "unknown asset kind \"" + kind + "\"");
+            Fault(Join(at, "type"), type ? "\"" + json_text::Cut(kind) + "\" is not an asset kind"
+                                         : "unknown asset kind \"" + json_text::Cut(kind) + "\"");
             continue;
         }
         if (!type->make) {
-            Fault(Join(at, "type"), "assets of kind \"" + kind +
+            Fault(Join(at, "type"), "assets of kind \"" + json_text::Cut(kind) +
                                         "\" are made in code or under \"templates\", not here");
             continue;
         }
@@ -638,7 +766,7 @@ void FileRead::Assets(const Json& table, const std::string& path) {
                 Fault(keyPath, key == "fields"
                                    ? "wrong value type: expected an object of field values, got " +
                                          json_fields::Describe(value)
-                                   : "unknown asset key \"" + key + "\"");
+                                   : "unknown asset key \"" + json_text::Cut(key) + "\"");
                 ok = false;
                 continue;
             }
@@ -646,7 +774,8 @@ void FileRead::Assets(const Json& table, const std::string& path) {
                 const std::string fieldPath = Join(keyPath, fieldName);
                 const FieldInfo* field = registry_.FindField(*type, fieldName);
                 if (!field) {
-                    Fault(fieldPath, "unknown field \"" + fieldName + "\" of " + kind);
+                    Fault(fieldPath,
+                          "unknown field \"" + json_text::Cut(fieldName) + "\" of " + kind);
                     ok = false;
                     continue;
                 }
@@ -734,8 +863,8 @@ bool FileRead::TemplateFile(const std::string& name, const std::string& file, st
         else if (key == "templates")
             inner.Templates(value, "/templates");
         else if (key != "object")
-            inner.Fault(Join("", key),
-                        "unknown template file key \"" + key + "\" (assets, templates, object)");
+            inner.Fault(Join("", key), "unknown template file key \"" + json_text::Cut(key) +
+                                           "\" (assets, templates, object)");
     }
     inner.CheckTemplates();
     faults.insert(faults.end(), inner.faults.begin(), inner.faults.end());
@@ -809,7 +938,8 @@ void ReadSettings(const Json& json, SceneSettings& settings, FileRead& read) {
                     i = -1;
                 }
                 if (i < 0 || i > 31)
-                    read.Fault(Join(at, index), "layer index \"" + index + "\" is not in 0..31");
+                    read.Fault(Join(at, index),
+                               "layer index \"" + json_text::Cut(index) + "\" is not in 0..31");
                 else if (!name.is_string())
                     read.Fault(Join(at, index), "wrong value type: expected a layer name, got " +
                                                     json_fields::Describe(name));
@@ -879,7 +1009,7 @@ void ReadSettings(const Json& json, SceneSettings& settings, FileRead& read) {
                 read.Fault(at, "wrong value type: expected true or false, got " +
                                    json_fields::Describe(value));
         } else {
-            read.Fault(at, "unknown settings key \"" + key + "\"");
+            read.Fault(at, "unknown settings key \"" + json_text::Cut(key) + "\"");
         }
     }
 }
@@ -897,6 +1027,7 @@ bool SceneLoader::Load(Scene& scene, const std::string& path, std::string& error
 
 bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& fileName,
                            std::string& error) const {
+    BudgetScope scope;
     Json document;
     std::string at;
     if (!Parse(text, document, error, at)) {
@@ -911,8 +1042,8 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     for (const auto& [key, value] : document.items()) {
         (void)value;
         if (key != "settings" && key != "assets" && key != "templates" && key != "objects") {
-            error = fileName + ": " + Join("", key) + ": unknown scene key \"" + key +
-                    "\" (settings, assets, templates, objects)";
+            error = fileName + ": " + Join("", key) + ": unknown scene key \"" +
+                    json_text::Cut(key) + "\" (settings, assets, templates, objects)";
             return false;
         }
     }
@@ -956,6 +1087,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
 
 std::shared_ptr<Template> SceneLoader::LoadTemplate(const std::string& path,
                                                     std::string& error) const {
+    BudgetScope scope;
     std::string name = path.substr(Directory(path).size());
     if (name.ends_with(".json"))
         name.resize(name.size() - 5);
@@ -995,6 +1127,7 @@ bool SceneLoader::ReadBuildList(const std::string& path, std::vector<BuildEntry>
     }
     out.clear();
     const Json& scenes = document["scenes"];
+    std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         const Json& entry = scenes[i];
         BuildEntry scene;
@@ -1015,12 +1148,10 @@ bool SceneLoader::ReadBuildList(const std::string& path, std::vector<BuildEntry>
                     json_fields::Describe(entry);
             return false;
         }
-        for (const BuildEntry& other : out) {
-            if (other.name == scene.name) {
-                error = path + ": " + Join("/scenes", i) + ": scene \"" + scene.name +
-                        "\" is listed twice";
-                return false;
-            }
+        if (!names.insert(scene.name).second) {
+            error = path + ": " + Join("/scenes", i) + ": scene \"" + json_text::Cut(scene.name) +
+                    "\" is listed twice";
+            return false;
         }
         out.push_back(std::move(scene));
     }

@@ -561,9 +561,13 @@ void TPController::CrouchProcessing() {
     }
     if (capsule == nullptr)
         return;
-    const float targetHeight = isCrouching ? colliderHeight * crouchAmplitude : colliderHeight;
-    const float targetCenter =
-        isCrouching ? crouchAmplitude * wasColliderCenter : wasColliderCenter;
+    // A ratio of heights: a value past (0, 1] (or NaN) from a file would write an absurd or
+    // infinite height into the capsule and move the character by it.
+    const float amplitude = std::isfinite(crouchAmplitude)
+                                ? Mathf::Clamp(crouchAmplitude, MIN_CROUCH_AMPLITUDE, 1.0f)
+                                : 1.0f;
+    const float targetHeight = isCrouching ? colliderHeight * amplitude : colliderHeight;
+    const float targetCenter = isCrouching ? amplitude * wasColliderCenter : wasColliderCenter;
     const float t = crouchRate * engine::Time::DeltaTime();
     const float h0 = capsule->Height();
     const float height = Mathf::Lerp(h0, targetHeight, t);

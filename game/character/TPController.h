@@ -280,8 +280,9 @@ private:
     Speed freeCrouchSpeed = Speed::Crouch;
     Speed strafeSpeed = Speed::Stay;
     Speed strafeCrouchSpeed = Speed::Crouch;
-    float crouchAmplitude = 0.67f;  // crouched height / standing height
-    float crouchRate = 5.0f;        // interpolation factor per second
+    float crouchAmplitude = 0.67f;  // crouched height / standing height, used within [0.05, 1]
+    static constexpr float MIN_CROUCH_AMPLITUDE = 0.05f;
+    float crouchRate = 5.0f;  // interpolation factor per second
     bool crouchSprint = false;
     OnWallStopProperties onWallStopProperties = OnWallStopProperties::Default;
     bool airControl = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -435,4 +437,28 @@ TEST_F(AnimatorTest, HandGoalsAndRotationGoalsByWeight) {
     reacher.rotationWeight = 0.5f;
     world.Step(DT);
     EXPECT_NEAR(Quaternion::Angle(foot->Rotation(), Quaternion::identity), 15.0f, 0.1f);
+}
+
+// NaN and infinities never reach a parameter: the last value stays and one error names the
+// animator's object and the parameter; a value past float range does not break the damping.
+TEST_F(AnimatorTest, NonFiniteFloatParametersAreRefusedOnce) {
+    HeadStates();
+    Animator& a = Start();
+    LogCapture capture;
+    a.SetFloat("Speed", 0.75f);
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (float v : bad) {
+        a.SetFloat("Speed", v);
+        a.SetFloat("Speed", v, 0.1f, DT);
+        EXPECT_EQ(a.GetFloat("Speed"), 0.75f);
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains("parameter \"Speed\""));
+    a.SetFloat("Speed", 3.0e38f, 0.1f, DT);
+    EXPECT_TRUE(std::isfinite(a.GetFloat("Speed")));
+    for (int i = 0; i < 5; ++i)
+        a.SetFloat("Speed", -3.0e38f, 0.01f, DT);
+    EXPECT_TRUE(std::isfinite(a.GetFloat("Speed")));
 }

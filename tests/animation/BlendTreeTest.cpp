@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "tests/animation/TestRig.h"
@@ -77,4 +79,46 @@ TEST(BlendTreeTest, EmptyAndSingleChildTrees) {
     const BlendTree one = Line({5.0f});
     one.ComputeWeights(-100.0f, 0.0f, w);
     EXPECT_EQ(w[0], 1.0f);
+}
+
+// A NaN or infinite parameter blends as 0 and the weights still add up to one; NaN thresholds
+// and positions pick one child instead of writing outside the weights.
+TEST(BlendTreeTest, NonFiniteParametersAndThresholdsGiveValidWeights) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    BlendTree line = Line({0.0f, 1.0f, 2.0f});
+    BlendTree plane;
+    plane.type = BlendTreeType::FreeformCartesian2D;
+    plane.SetParameters("X", "Y");
+    plane.AddChild(rig::HeadClip("a", 0), Vector2(0, 0));
+    plane.AddChild(rig::HeadClip("b", 1), Vector2(1, 0));
+    plane.AddChild(rig::HeadClip("c", 2), Vector2(0, 1));
+    BlendTree broken = Line({nan, nan});
+    BlendTree brokenPlane;
+    brokenPlane.type = BlendTreeType::FreeformCartesian2D;
+    brokenPlane.AddChild(rig::HeadClip("a", 0), Vector2(nan, 0));
+    brokenPlane.AddChild(rig::HeadClip("b", 1), Vector2(0, nan));
+    for (const BlendTree* tree : {&line, &plane, &broken, &brokenPlane}) {
+        for (float x : {nan, inf, -inf, 1e30f, 0.5f}) {
+            for (float y : {nan, 0.25f}) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                // One guard slot on each side catches a write out of bounds.
+                std::array<float, BlendTree::MAX_CHILDREN + 2> w{};
+                w.front() = w.back() = -7.0f;
+                tree->ComputeWeights(x, y, w.data() + 1);
+                EXPECT_EQ(w.front(), -7.0f);
+                EXPECT_EQ(w.back(), -7.0f);
+                float sum = 0.0f;
+                for (std::size_t i = 0; i < tree->children.size(); ++i) {
+                    EXPECT_TRUE(std::isfinite(w[i + 1]));
+                    EXPECT_GE(w[i + 1], 0.0f);
+                    sum += w[i + 1];
+                }
+                EXPECT_NEAR(sum, 1.0f, 1e-5f);
+            }
+        }
+    }
+    std::array<float, BlendTree::MAX_CHILDREN> w{};
+    line.ComputeWeights(nan, 0, w.data());
+    EXPECT_EQ(w[0], 1.0f);  // as at 0
 }

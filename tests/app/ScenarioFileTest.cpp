@@ -109,7 +109,7 @@ TEST(ScenarioFileTest, FaultsNameTheFileThePathAndTheReason) {
         {R"({"scene": "A"})", "duration: is missing"},
         {R"({"scene": "A", "duration": 1, "sede": 3})", "sede: unknown member"},
         {R"({"scene": "A", "duration": -1})", "duration: must not be negative"},
-        {R"({"scene": "A", "duration": 1, "frameDelta": 0})", "frameDelta: must be in (0, 1]"},
+        {R"({"scene": "A", "duration": 1, "frameDelta": 0})", "frameDelta: must be in [0.0001, 1]"},
         {R"({"scene": "A", "duration": 1, "seed": -4})", "seed: must be in [0, 4294967295]"},
         {R"({"scene": "A", "duration": 1, "seed": 1.5})", "seed: must be a whole number"},
         {R"({"scene": "A", "duration": 1, "date": "2026-02-30"})", "date: is no calendar date"},
@@ -180,3 +180,63 @@ TEST(ScenarioFileTest, EventsLandAtTheFirstFrameStartNotBeforeTheirTime) {
 }
 
 }  // namespace
+
+// What used to crash or hang the runner is a fault with the path and the reason: numbers past
+// double range anywhere, nesting deep enough to overflow the stack, runs that never end, and
+// tokens of a megabyte (cut in the message).
+TEST(ScenarioFileTest, LimitsAndHostileInputAreFaults) {
+    const std::string mega(1 << 20, 'x');
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string base = R"({"scene": "A", "duration": 1)";
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"1e400",
+         "bad.json: malformed JSON at line 1, column 1: the number 1e400 is beyond the "
+         "range of a double"},
+        {base + ",\n \"every\": -1e400}", "at line 2, column 11: the number -1e400"},
+        {base + R"(, "events": [{"t": 0, "set": "P.position", "value": [1e999]}]})",
+         "the number 1e999 is beyond"},
+        {deep, "nested deeper than 128 levels (line 1, column 129)"},
+        {base + R"(, "events": [{"t": 0, "set": "P.x", "value": )" + deep + "}]}",
+         "events[0].value[0][0]"},
+        {base + R"(, "every": 1e-300})", "every: must be 0 (every frame) or at least 0.001"},
+        {R"({"scene": "A", "duration": 3e17})", "duration: must be at most 86400 seconds"},
+        {R"({"scene": "A", "duration": 1, "frameDelta": 1e-45})",
+         "frameDelta: must be in [0.0001, 1]"},
+        {R"({"scene": "A", "duration": 1, "fixedDelta": 1e-45})", "fixedDelta: must be in"},
+        {R"({"scene": "A", "duration": 80000, "frameDelta": 0.001})",
+         "duration: runs more than 10000000 frames"},
+        {base + R"(, "events": [{"t": 1e300, "key": "W", "down": true}]})",
+         "events[0].t: must be at most 86400"},
+        {base + R"(, "date": ")" + mega + "\"}", "date: must be a date \"YYYY-MM-DD\", not"},
+        {base + R"(, ")" + mega + "\": 1}", "unknown member"},
+        {base + R"(, "store": )" + "[\"" + mega + "\"]}", "store: must be a string, not"},
+        {base + R"(, "seed": )" + std::string(5000, '9') + "}", "is beyond the range of a double"},
+        {base + R"(, "events": [)" + mega + "]}", "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        ScenarioFile s;
+        std::string error;
+        EXPECT_FALSE(ScenarioFile::Parse(c.text, "bad.json", s, error)) << c.text.substr(0, 80);
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "text: " << c.text.substr(0, 80) << "\nerror: " << error.substr(0, 400)
+            << "\nexpected: " << c.expected;
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+    }
+    // Too many events or probes.
+    std::string many = base + R"(, "probes": [)";
+    for (int i = 0; i < 1001; ++i)
+        many += std::string(i ? "," : "") + "\"P.position\"";
+    many += "]}";
+    ScenarioFile s;
+    std::string error;
+    EXPECT_FALSE(ScenarioFile::Parse(many, "bad.json", s, error));
+    EXPECT_NE(error.find("probes: has 1001 entries; at most 1000"), std::string::npos) << error;
+    // A scenario made in code past the limits still counts frames without an invalid cast.
+    ScenarioFile made;
+    made.frameDelta = 1e-45f;
+    EXPECT_GT(made.FrameOf(3e17), 1000000000000000000ull);
+}

@@ -230,6 +230,23 @@ TEST_F(ScenarioRunnerTest, SamplesFallOnTheFirstFrameAtOrPastEachPeriod) {
     }
 }
 
+// A probe name of a megabyte is a fault (exit 2) whose message quotes only its start; so is a
+// sampling interval too short to end.
+TEST_F(ScenarioRunnerTest, HostileProbesAndIntervalsAreShortFaults) {
+    const std::string cases[] = {
+        R"({"scene": "Arena", "duration": 0.1, "probes": ["Player:)" + std::string(1 << 20, 'x') +
+            R"("]})",
+        R"({"scene": "Arena", "duration": 0.1, "every": 1e-300, "probes": ["Player:Gauge.count"]})",
+    };
+    for (const std::string& text : cases) {
+        std::ostringstream o, e;
+        EXPECT_EQ(runner.RunText(text, "run.json", o, e).exitCode,
+                  ScenarioRunner::EXIT_BAD_SCENARIO);
+        EXPECT_LT(e.str().size(), 1000u) << e.str().substr(0, 300);
+        EXPECT_LT(o.str().size(), 2000u) << o.str().substr(0, 300);
+    }
+}
+
 TEST_F(ScenarioRunnerTest, InputEventsReachTheGameThroughTheInputConfiguration) {
     const auto result = runner.RunText(R"({
         "scene": "Arena", "frameDelta": 0.1, "duration": 0.5, "every": 0.5,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/input/KeyCode.h"
@@ -464,6 +466,30 @@ TEST(TPControllerAirTest, SomethingCloseAheadSwitchesAirControlOff) {
 }
 
 // --- Crouch -------------------------------------------------------------------------------------
+
+// A crouch amplitude from a file past (0, 1] or NaN never writes an absurd height into the
+// capsule nor moves the character by it: the amplitude is used within [0.05, 1].
+TEST(TPControllerCrouchTest, AbsurdCrouchAmplitudesKeepTheCharacterInPlace) {
+    struct Case {
+        float amplitude;
+        float height;  // m, crouched
+    };
+    const Case cases[] = {{3.4e38f, HEIGHT},
+                          {-3.4e38f, HEIGHT * 0.05f},
+                          {std::numeric_limits<float>::quiet_NaN(), HEIGHT},
+                          {1e30f, HEIGHT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amplitude);
+        Rig rig({FLAT, 0, -60});
+        rig.controller->SetCrouchAmplitude(c.amplitude);
+        rig.Seconds(0.3f);
+        rig.Tap(INC::CROUCH);
+        rig.Seconds(1.5f);
+        EXPECT_NEAR(rig.capsule->Height(), c.height, 0.02f);
+        EXPECT_TRUE(std::isfinite(rig.Position().y));
+        EXPECT_LT(std::fabs(rig.Position().y), 1.0f);
+    }
+}
 
 TEST(TPControllerCrouchTest, CrouchShrinksTheColliderAndALowCeilingKeepsItDown) {
     Rig rig({CEILING, 0, -6}, LocomotionType::Strafe);

@@ -226,7 +226,9 @@ TEST_F(HumanoidRagdollTest, RagdollDroppedFrom100MetresLandsOnThinSlabAndTerrain
             const Vector3 p = b->WorldCenterOfMass();
             const float surface =
                 d->at.x < 150.0f ? 0.0f : terrain.SampleHeight(p.x - 190.0f, p.z + 10.0f);
-            EXPECT_GT(p.y, surface - 0.05f) << "fell through";
+            // The terrain's triangles lie up to a decimetre off its bilinear samples here; a limb
+            // that fell through would be metres below.
+            EXPECT_GT(p.y, surface - (d->at.x < 150.0f ? 0.05f : 0.25f)) << "fell through";
             EXPECT_LT(p.y, surface + 1.0f) << "did not come down";
         }
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -86,3 +90,38 @@ TEST_F(TransformTest, VersionChangesOnEveryLocalChange) {
 }
 
 }  // namespace
+
+// Every setter refuses NaN and infinities: the pose stays, and one error names the object.
+TEST_F(TransformTest, NonFiniteValuesAreRefusedWithOneMessage) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    child.SetParent(&parent);
+    parent.SetPosition({1, 2, 3});
+    child.SetLocalPosition({0, 1, 0});
+    LogCapture capture;
+    const Vector3 position = child.Position();
+    const Quaternion rotation = child.Rotation();
+    const Vector3 scale = child.LocalScale();
+    child.SetPosition({nan, 0, 0});
+    child.SetLocalPosition({0, inf, 0});
+    child.SetPositionAndRotation({0, 0, -inf}, Quaternion(nan, 0, 0, 1));
+    child.SetRotation(Quaternion(0, inf, 0, 1));
+    child.SetLocalRotation(Quaternion(0, 0, nan, 1));
+    child.SetEulerAngles({nan, 0, 0});
+    child.SetLocalScale({1, nan, 1});
+    child.Translate({inf, 0, 0});
+    child.Rotate({0, nan, 0});
+    EXPECT_EQ(child.Position(), position);
+    EXPECT_EQ(child.Rotation(), rotation);
+    EXPECT_EQ(child.LocalScale(), scale);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains("Transform of \"Parent/Child\""));
+    // A parent with a zero scale cannot place a child in world space either.
+    parent.SetLocalScale({0, 0, 0});
+    child.SetPosition({5, 5, 5});
+    EXPECT_TRUE(std::isfinite(child.LocalPosition().x));
+    // Finite values still go through.
+    parent.SetLocalScale({1, 1, 1});
+    child.SetPosition({4, 5, 6});
+    ExpectNear(child.Position(), {4, 5, 6});
+}

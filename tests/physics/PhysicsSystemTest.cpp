@@ -467,11 +467,11 @@ TEST_F(PhysicsSystemTest, NonFiniteInputIsRejectedOnEverySetter) {
     Steps(3);
     EXPECT_TRUE(std::isfinite(body.Position().x) && std::isfinite(body.Position().y));
     EXPECT_EQ(body.Mass(), 1.0f);
-    // A transform set to NaN by hand is put back and reported.
+    // A transform set to NaN by hand refuses the value and reports it.
     body.GetTransform().SetPosition(bad);
     Steps(1);
     EXPECT_TRUE(std::isfinite(body.GetTransform().Position().x));
-    EXPECT_TRUE(capture.Contains("non-finite pose"));
+    EXPECT_TRUE(capture.Contains("non-finite position"));
 }
 
 // Every setter of the physics layer, fed NaN, +Inf and -Inf: each call logs one error naming
@@ -784,6 +784,21 @@ TEST_F(PhysicsSystemTest, EverySetterRejectsNonFiniteValuesWithALoggedError) {
     for (float f : motion())
         EXPECT_TRUE(std::isfinite(f));
     EXPECT_NEAR(body.Position().y, 0.5f, 0.02f);
+}
+
+// A body pushed out of finite space every step is stopped every step, but reported the 1st,
+// 10th and 100th time only.
+TEST_F(PhysicsSystemTest, LeavingFiniteSpaceAgainAndAgainIsReportedRarely) {
+    LogCapture capture;
+    auto& body = DynamicBox("Rocket", {0, 1, 0});
+    body.SetUseGravity(false);
+    for (int i = 0; i < 150; ++i) {
+        body.SetVelocity({0, 3.0e38f, 0});
+        Steps(1);
+        ASSERT_NEAR(body.Position().y, 1.0f, 1e-3f);
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
+    EXPECT_TRUE(capture.Contains("(100 times)"));
 }
 
 TEST_F(PhysicsSystemTest, BodyLeavingFiniteSpaceIsStoppedAndReported) {

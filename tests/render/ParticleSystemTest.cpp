@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -50,6 +52,31 @@ TEST(ParticleSystem, FadesOutTowardsTheEndOfLife) {
     EXPECT_FLOAT_EQ(ParticleSystem::CurrentColor(p).a, 1.0f);
     p.age = 0.9f;
     EXPECT_NEAR(ParticleSystem::CurrentColor(p).a, 0.25f, 1e-5f);
+}
+
+// Rates past any use (1e9, 1e30) fill the pool at most and end the frame, non-finite ones emit
+// nothing; a pool asked for 2^31 particles stays at MAX_PARTICLES.
+TEST(ParticleSystem, AbsurdRatesAndCountsStayBounded) {
+    struct Case {
+        float rate;
+        int maxParticles;
+        int expected;
+    };
+    const Case cases[] = {{1e9f, 50, 50},
+                          {1e30f, 50, 50},
+                          {std::numeric_limits<float>::infinity(), 50, 0},
+                          {std::numeric_limits<float>::quiet_NaN(), 50, 0},
+                          {1e9f, 2147483647, ParticleSystem::MAX_PARTICLES}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        World world;
+        ParticleSystem& ps = SceneObject::Create("Sparkle").AddComponent<ParticleSystem>();
+        ps.emissionRate = c.rate;
+        ps.startLifetime = 100.0f;
+        ps.maxParticles = c.maxParticles;
+        world.Run(0.5f, 0.1f);
+        EXPECT_EQ(ps.ParticleCount(), c.expected);
+    }
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(SceneLoaderTest, EveryFaultNamesTheFilePathAndReason) {
         {R"({"objects": [{"name": "A",]})", "malformed JSON: parse error at line 1, column 27"},
         {R"([1, 2])", "/: wrong value type: expected an object, got array"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"weight": 1e999}}]}]})",
-         "/: malformed JSON: number overflow parsing '1e999'"},
+         "/: malformed JSON: number 1e999 at line 1, column 82 is beyond the range of a double"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"settings": {"a/b": 1}}}]}]})",
          "/objects/0/components/0/fields/settings/a~1b: unknown field \"a/b\" of Settings"},
         {R"({"templates": {"T": {"file": "Missing.json"}}})",

@@ -75,6 +75,7 @@ struct MaterialValues {
 struct ColliderState {
     Collider* collider = nullptr;
     std::uint32_t id = 0;  // creation order, for a stable event order
+    std::size_t slot = 0;  // index in the world's collider list
     struct BodyState* body = nullptr;
     int childIndex = -1;  // in the body's compound; -1 when not in it
     // Shape with the object's scale baked in, in the collider's shape frame.
@@ -126,6 +127,8 @@ struct BodyState {
     // gravity added since.
     Vector3 sweptVelocity;
     int sweptSteps = 0;
+    std::uint32_t leftFiniteSpace = 0;  // times it was stopped for leaving finite space
+    std::uint32_t nextReport = 1;       // the count at which that is logged next
     bool massDirty = true;
     bool shapeDirty = true;
     bool dirtyQueued = false;
@@ -252,7 +255,7 @@ public:
     btTransform ShapeWorldTransform(const ColliderState& collider) const;
 
     int BodyCount() const { return static_cast<int>(bodies_.size()); }
-    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
+    int ColliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     // Layer matrix row in use this step.
     std::uint32_t LayerRow(int layer) const {
@@ -267,8 +270,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<BodyState*> bodies_;  // parents before children
-    std::vector<ColliderState*> colliders_;
+    std::vector<BodyState*> bodies_;         // parents before children
+    std::vector<ColliderState*> colliders_;  // null where a removed one was, until compacted
+    std::size_t colliderHoles_ = 0;
     std::vector<JointState*> joints_;
     std::vector<WheelState*> wheels_;
     std::vector<BodyState*> dirtyBodies_;
@@ -292,7 +296,6 @@ private:
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
     std::vector<ColliderState*> overlapScratch_;
     std::vector<Collider*> componentScratch_;
-    btManifoldArray manifoldScratch_;
 
     void InsertObject(btCollisionObject& object, bool isBody);
     void RemoveObject(btCollisionObject& object, bool isBody);
@@ -330,6 +333,8 @@ private:
     void ApplyDamping(BodyState& body);
     bool Listens(const ColliderState& collider) const;
     void SortBodies();
+    // Drops the holes removed colliders left in colliders_ (every loop over it starts so).
+    void CompactColliders();
 };
 
 // Inline: contacts and queries ask this for every point.
