@@ -11,6 +11,7 @@
 
 #include "engine/core/DebugLog.h"
 #include "engine/input/InputJson.h"
+#include "engine/input/KeyCodeSuggestion.h"
 
 namespace engine {
 namespace {
@@ -108,7 +109,8 @@ bool FromJsonObject(const json& j, std::vector<InputEvent>& out, std::string& er
         std::optional<KeyCode> key =
             k.is_string() ? ParseKeyCode(k.get<std::string>()) : std::nullopt;
         if (!key || *key == KeyCode::None) {
-            error = "key: unknown key " + ShownValue(k);
+            error = "key: unknown key " + ShownValue(k) +
+                    (k.is_string() ? KeyCodeSuggestion(k.get<std::string>()) : std::string());
             return false;
         }
         bool down = false;
