@@ -1,5 +1,6 @@
 // tarnwick scenario FILE.json: runs a scenario headless and prints its JSON lines on stdout.
 // The format is described in docs/scenario-format.md.
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -18,6 +19,8 @@ int ScenarioUsage(const char* problem) {
 }  // namespace
 
 int RunScenario(int argc, char** argv) {
+    // Start-up is counted from here: the game's types and content are made below.
+    const auto start = std::chrono::steady_clock::now();
     std::string file;
     for (int i = 0; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -30,5 +33,6 @@ int RunScenario(int argc, char** argv) {
     if (file.empty())
         return ScenarioUsage("no scenario file given");
     engine::ScenarioRunner runner = MakeHeadlessScenarioRunner();
+    runner.SetStartTime(start);
     return runner.RunFile(file, std::cout, std::cerr).exitCode;
 }
