@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
@@ -165,11 +166,12 @@ std::shared_ptr<Texture> ProceduralTextures::CloudySky(int width) {
 }
 
 void ProceduralTextures::Register(engine::TypeRegistry& registry) {
-    registry.AddGlobalAsset<Texture>("grass", Grass());
-    registry.AddGlobalAsset<Texture>("rock", Rock());
-    registry.AddGlobalAsset<Texture>("wood", Wood());
-    registry.AddGlobalAsset<Texture>("metal", Metal());
-    registry.AddGlobalAsset<Texture>("sand", Sand());
-    registry.AddGlobalAsset<Texture>("grid", Grid());
-    registry.AddGlobalAsset<Texture>("cloudySky", CloudySky());
+    // Each made when a scene first names it.
+    using Make = std::shared_ptr<Texture> (*)(int);
+    const std::pair<const char*, Make> textures[] = {
+        {"grass", &Grass}, {"rock", &Rock}, {"wood", &Wood}, {"metal", &Metal}, {"sand", &Sand}};
+    for (const auto& [name, make] : textures)
+        registry.AddLazyGlobalAsset<Texture>(name, [make] { return make(256); });
+    registry.AddLazyGlobalAsset<Texture>("grid", [] { return Grid(128); });
+    registry.AddLazyGlobalAsset<Texture>("cloudySky", [] { return CloudySky(1024); });
 }
