@@ -24,7 +24,7 @@ void RegisterEverything(engine::TypeRegistry& registry) {
     PlaygroundTerrain::Register(registry);
     CourseTemplates::Register(registry);
     UiSprites::Register(registry);
-    tarnwick::content::SoundBank::Build().RegisterAssets(registry);
+    tarnwick::content::SoundBank::RegisterLazily(registry);
     VehicleTemplates::Register(registry);
     // The player character as scene files place it, {"template": "Humanoid"}; every humanoid
     // shares one animator controller and its clips (baking them costs milliseconds each).

@@ -1,5 +1,6 @@
 // tarnwick scenario FILE.json: runs a scenario headless and prints its JSON lines on stdout.
 // The format is described in docs/scenario-format.md.
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,6 +20,8 @@ int ScenarioUsage(const std::string& problem) {
 }  // namespace
 
 int RunScenario(int argc, char** argv) {
+    // Start-up is counted from here: the game's types and content are made below.
+    const auto start = std::chrono::steady_clock::now();
     std::string file;
     for (int i = 0; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -33,5 +36,6 @@ int RunScenario(int argc, char** argv) {
     engine::ScenarioRunner runner = MakeHeadlessScenarioRunner();
     ProgressReport progress("scenario");
     runner.SetProgress([&progress](double t, double duration) { progress.Update(t, duration); });
+    runner.SetStartTime(start);
     return runner.RunFile(file, std::cout, std::cerr).exitCode;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "content/audio/SoundSynth.h"
 #include "engine/scenefile/TypeRegistry.h"
@@ -272,33 +273,33 @@ std::string SoundBank::LandName(Surface surface) {
     return std::string("Sounds/Land/") + SurfaceName(surface);
 }
 
-void SoundBank::Add(std::string name, std::vector<float> samples) {
-    clips_.emplace_back(name, engine::AudioClip::Create(name, std::move(samples), RATE));
-}
-
-SoundBank SoundBank::Build() {
-    SoundBank bank;
-    auto oneShot = [&](const std::string& name, auto recipe) {
-        SoundSynth s(Seed(name), RATE);
-        Samples samples = recipe(s);
-        s.HighPass(samples, SUB_AUDIO_HZ);
-        SoundSynth::Normalize(samples, ONE_SHOT_PEAK);
-        s.FadeEdges(samples);
-        bank.Add(name, std::move(samples));
+void SoundBank::ForEachClip(const std::function<void(std::string, ClipMaker)>& visit) {
+    auto oneShot = [&](const std::string& name, std::function<Samples(SoundSynth&)> recipe) {
+        visit(name, [name, recipe = std::move(recipe)] {
+            SoundSynth s(Seed(name), RATE);
+            Samples samples = recipe(s);
+            s.HighPass(samples, SUB_AUDIO_HZ);
+            SoundSynth::Normalize(samples, ONE_SHOT_PEAK);
+            s.FadeEdges(samples);
+            return engine::AudioClip::Create(name, std::move(samples), RATE);
+        });
     };
-    auto loop = [&](const std::string& name, auto recipe) {
-        SoundSynth s(Seed(name), RATE);
-        Samples samples = recipe(s);
-        SoundSynth::RemoveDc(samples);
-        SoundSynth::StartAtZeroCrossing(samples);
-        SoundSynth::Normalize(samples, LOOP_PEAK);
-        bank.Add(name, std::move(samples));
+    auto loop = [&](const std::string& name, std::function<Samples(SoundSynth&)> recipe) {
+        visit(name, [name, recipe = std::move(recipe)] {
+            SoundSynth s(Seed(name), RATE);
+            Samples samples = recipe(s);
+            SoundSynth::RemoveDc(samples);
+            SoundSynth::StartAtZeroCrossing(samples);
+            SoundSynth::Normalize(samples, LOOP_PEAK);
+            return engine::AudioClip::Create(name, std::move(samples), RATE);
+        });
     };
     for (Surface surface : SURFACES) {
         for (int v = 1; v <= FOOTSTEP_VARIANTS; ++v)
-            oneShot(FootstepName(surface, v), [&](SoundSynth& s) { return Footstep(s, surface); });
-        oneShot(JumpName(surface), [&](SoundSynth& s) { return Jump(s, surface); });
-        oneShot(LandName(surface), [&](SoundSynth& s) { return Land(s, surface); });
+            oneShot(FootstepName(surface, v),
+                    [surface](SoundSynth& s) { return Footstep(s, surface); });
+        oneShot(JumpName(surface), [surface](SoundSynth& s) { return Jump(s, surface); });
+        oneShot(LandName(surface), [surface](SoundSynth& s) { return Land(s, surface); });
     }
     oneShot("Sounds/Damage", Damage);
     oneShot("Sounds/FallImpact", FallImpact);
@@ -313,7 +314,22 @@ SoundBank SoundBank::Build() {
     oneShot("Sounds/Bike/GearChange", GearChange);
     oneShot("Sounds/Bike/Skid", Skid);
     oneShot("Sounds/UI/Click", Click);
+}
+
+SoundBank SoundBank::Build() {
+    SoundBank bank;
+    ForEachClip([&bank](std::string name, ClipMaker make) {
+        bank.clips_.emplace_back(std::move(name), make());
+    });
     return bank;
+}
+
+void SoundBank::RegisterLazily(engine::TypeRegistry& registry) {
+    ForEachClip([&registry](std::string name, ClipMaker make) {
+        registry.AddLazyGlobalAsset<engine::AudioClip>(std::move(name), [make = std::move(make)] {
+            return std::const_pointer_cast<engine::AudioClip>(make());
+        });
+    });
 }
 
 engine::AudioClipRef SoundBank::Get(std::string_view name) const {

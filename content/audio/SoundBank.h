@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,9 @@ public:
     const std::vector<std::pair<std::string, engine::AudioClipRef>>& All() const { return clips_; }
     // Makes every clip a global asset of `registry` under its name.
     void RegisterAssets(engine::TypeRegistry& registry) const;
+    // Adds every clip to `registry` under its name without making it: each is synthesised the
+    // first time it is looked up (the same samples as Build gives).
+    static void RegisterLazily(engine::TypeRegistry& registry);
 
     static std::string FootstepName(Surface surface, int variant);  // variant 1..4
     static std::string JumpName(Surface surface);
@@ -48,7 +52,9 @@ public:
 
 private:
     std::vector<std::pair<std::string, engine::AudioClipRef>> clips_;
-    void Add(std::string name, std::vector<float> samples);
+    using ClipMaker = std::function<engine::AudioClipRef()>;
+    // Every clip's name with what synthesises it, in the bank's order.
+    static void ForEachClip(const std::function<void(std::string, ClipMaker)>& visit);
 };
 
 }  // namespace tarnwick::content

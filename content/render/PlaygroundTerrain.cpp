@@ -1,5 +1,6 @@
 #include "content/render/PlaygroundTerrain.h"
 
+#include <cassert>
 #include <cmath>
 #include <iterator>
 
@@ -74,19 +75,29 @@ std::shared_ptr<engine::TerrainData> PlaygroundTerrain::Build() {
 }
 
 void PlaygroundTerrain::Register(engine::TypeRegistry& registry) {
-    std::shared_ptr<engine::TerrainData> data = Build();
-    // The layers paint with the very textures scenes name ("grass", "sand", "rock"), so that a
-    // scene's footstep surfaces recognise them (textures are matched by identity).
-    const char* layerTextures[] = {"grass", "sand", "rock"};
-    for (std::size_t i = 0; i < data->terrainLayers.size() && i < std::size(layerTextures); ++i) {
-        if (const engine::AssetValue* texture =
-                registry.FindGlobalAsset(layerTextures[i], typeid(engine::Texture)))
-            data->terrainLayers[i].diffuseTexture =
-                std::static_pointer_cast<engine::Texture>(texture->asset);
-    }
-    registry.AddGlobalAsset<engine::TerrainData>("PlaygroundTerrainData", data);
+    // Made when a scene first asks for the terrain: most scenes never do. The registry outlives
+    // every load that looks its assets up.
+    registry.AddLazyGlobalAsset<engine::TerrainData>(
+        "PlaygroundTerrainData", [&registry]() -> std::shared_ptr<engine::TerrainData> {
+            std::shared_ptr<engine::TerrainData> data = Build();
+            // The layers paint with the very textures scenes name ("grass", "sand", "rock"), so
+            // that a scene's footstep surfaces recognise them (textures are matched by identity).
+            const char* layerTextures[] = {"grass", "sand", "rock"};
+            for (std::size_t i = 0; i < data->terrainLayers.size() && i < std::size(layerTextures);
+                 ++i) {
+                if (const engine::AssetValue* texture =
+                        registry.FindGlobalAsset(layerTextures[i], typeid(engine::Texture)))
+                    data->terrainLayers[i].diffuseTexture =
+                        std::static_pointer_cast<engine::Texture>(texture->asset);
+            }
+            return data;
+        });
     auto generator = engine::Template::FromGenerator(
-        "PlaygroundTerrain", [data](engine::Scene& scene) -> engine::SceneObject& {
+        "PlaygroundTerrain", [&registry](engine::Scene& scene) -> engine::SceneObject& {
+            const engine::AssetValue* found =
+                registry.FindGlobalAsset("PlaygroundTerrainData", typeid(engine::TerrainData));
+            assert(found && found->asset);
+            auto data = std::static_pointer_cast<engine::TerrainData>(found->asset);
             engine::SceneObject& o = scene.CreateObject("Terrain");
             o.SetTag("Terrain");
             // The meadow in the middle lies at 2% of the full height: put it at y = 0.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
@@ -54,17 +55,20 @@ float WrappedNoise(float x, float y, float period, int octaves) {
     return Mathf::LerpUnclamped(fbm(x, y), fbm(x - period, y), x / period);
 }
 
+// The pixels are shaded when the texture is first drawn: a headless run never pays for them.
 std::shared_ptr<Texture> Make(const char* name, int size,
-                              const std::function<Color(float u, float v)>& shade) {
+                              std::function<Color(float u, float v)> shade) {
     size = Mathf::Max(size, 4);
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-            image.SetPixel(x, y, Color32(shade(u, v)));
+    return std::make_shared<Texture>(name, size, size, [size, shade = std::move(shade)] {
+        Image image(size, size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+                image.SetPixel(x, y, Color32(shade(u, v)));
+            }
         }
-    }
-    return std::make_shared<Texture>(name, std::move(image));
+        return image;
+    });
 }
 
 Color Mix(const Color& a, const Color& b, float t) {
@@ -133,43 +137,47 @@ std::shared_ptr<Texture> ProceduralTextures::Grid(int size) {
 std::shared_ptr<Texture> ProceduralTextures::CloudySky(int width) {
     width = Mathf::Max(width, 8);
     const int height = width / 2;
-    Image image(width, height);
-    const Color zenith(0.20f, 0.40f, 0.78f), horizon(0.74f, 0.82f, 0.91f);
-    const Color ground(0.36f, 0.34f, 0.30f);
-    constexpr float PERIOD = 16.0f;  // cloud noise cells round the compass
-    for (int y = 0; y < height; ++y) {
-        // Row 0 looks straight up, the last row straight down.
-        const float elevation = (0.5f - (y + 0.5f) / height) * Mathf::PI;
-        const float up = std::sin(elevation);
-        for (int x = 0; x < width; ++x) {
-            const float u = (x + 0.5f) / width;
-            Color c;
-            if (up >= 0.0f) {
-                c = Mix(horizon, zenith, std::pow(up, 0.5f));
-                // Clouds thin out towards the zenith (where the panorama pinches) and melt
-                // into the haze at the horizon.
-                const float n = WrappedNoise(u * PERIOD, 3.5f * elevation + 20.0f, PERIOD, 5);
-                const float cover = Mathf::Clamp01((n - 0.5f) * 6.0f);
-                const float band = Mathf::Clamp01(up * 6.0f) * Mathf::Clamp01((1.0f - up) * 2.5f);
-                const Color cloud = Mix(Color(0.78f, 0.80f, 0.84f), Color(1.0f, 1.0f, 1.0f),
-                                        Mathf::Clamp01((n - 0.5f) * 3.0f));
-                c = Mix(c, cloud, cover * band * 0.9f);
-            } else {
-                c = Mix(horizon, ground, Mathf::Clamp01(std::pow(-up, 0.4f)));
+    // Shaded when first drawn, like the others.
+    return std::make_shared<Texture>("cloudySky", width, height, [width, height] {
+        Image image(width, height);
+        const Color zenith(0.20f, 0.40f, 0.78f), horizon(0.74f, 0.82f, 0.91f);
+        const Color ground(0.36f, 0.34f, 0.30f);
+        constexpr float PERIOD = 16.0f;  // cloud noise cells round the compass
+        for (int y = 0; y < height; ++y) {
+            // Row 0 looks straight up, the last row straight down.
+            const float elevation = (0.5f - (y + 0.5f) / height) * Mathf::PI;
+            const float up = std::sin(elevation);
+            for (int x = 0; x < width; ++x) {
+                const float u = (x + 0.5f) / width;
+                Color c;
+                if (up >= 0.0f) {
+                    c = Mix(horizon, zenith, std::pow(up, 0.5f));
+                    // Clouds thin out towards the zenith (where the panorama pinches) and melt
+                    // into the haze at the horizon.
+                    const float n = WrappedNoise(u * PERIOD, 3.5f * elevation + 20.0f, PERIOD, 5);
+                    const float cover = Mathf::Clamp01((n - 0.5f) * 6.0f);
+                    const float band =
+                        Mathf::Clamp01(up * 6.0f) * Mathf::Clamp01((1.0f - up) * 2.5f);
+                    const Color cloud = Mix(Color(0.78f, 0.80f, 0.84f), Color(1.0f, 1.0f, 1.0f),
+                                            Mathf::Clamp01((n - 0.5f) * 3.0f));
+                    c = Mix(c, cloud, cover * band * 0.9f);
+                } else {
+                    c = Mix(horizon, ground, Mathf::Clamp01(std::pow(-up, 0.4f)));
+                }
+                image.SetPixel(x, y, Color32(c.WithAlpha(1.0f)));
             }
-            image.SetPixel(x, y, Color32(c.WithAlpha(1.0f)));
         }
-    }
-    auto texture = std::make_shared<Texture>("cloudySky", std::move(image));
-    return texture;
+        return image;
+    });
 }
 
 void ProceduralTextures::Register(engine::TypeRegistry& registry) {
-    registry.AddGlobalAsset<Texture>("grass", Grass());
-    registry.AddGlobalAsset<Texture>("rock", Rock());
-    registry.AddGlobalAsset<Texture>("wood", Wood());
-    registry.AddGlobalAsset<Texture>("metal", Metal());
-    registry.AddGlobalAsset<Texture>("sand", Sand());
-    registry.AddGlobalAsset<Texture>("grid", Grid());
-    registry.AddGlobalAsset<Texture>("cloudySky", CloudySky());
+    // Each made when a scene first names it.
+    using Make = std::shared_ptr<Texture> (*)(int);
+    const std::pair<const char*, Make> textures[] = {
+        {"grass", &Grass}, {"rock", &Rock}, {"wood", &Wood}, {"metal", &Metal}, {"sand", &Sand}};
+    for (const auto& [name, make] : textures)
+        registry.AddLazyGlobalAsset<Texture>(name, [make] { return make(256); });
+    registry.AddLazyGlobalAsset<Texture>("grid", [] { return Grid(128); });
+    registry.AddLazyGlobalAsset<Texture>("cloudySky", [] { return CloudySky(1024); });
 }

@@ -22,7 +22,8 @@ public:
     // horizon and dim ground below; `width` x width/2 pixels, seamless round the compass.
     static std::shared_ptr<engine::Texture> CloudySky(int width = 1024);
 
-    // Makes each of the above once and adds it to the registry's global assets as "grass",
-    // "rock", "wood", "metal", "sand", "grid" and "cloudySky", so that scene files name them.
+    // Adds each of the above to the registry's global assets as "grass", "rock", "wood", "metal",
+    // "sand", "grid" and "cloudySky", so that scene files name them; each is made once, when it
+    // is first looked up.
     static void Register(engine::TypeRegistry& registry);
 };

@@ -405,6 +405,10 @@ ScenarioRunner::ScenarioRunner(const TypeRegistry& registry) : registry_(registr
 ScenarioRunner::~ScenarioRunner() = default;
 
 namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 ScenarioRunner::Result Refused(std::string message, std::ostream& err) {
     ScenarioRunner::Result result;
     result.exitCode = ScenarioRunner::EXIT_BAD_SCENARIO;
@@ -435,6 +439,7 @@ ScenarioRunner::Result ScenarioRunner::RunFile(const std::string& path, std::ost
 ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::ostream& out,
                                            std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
+    const auto startupFrom = startTime_.value_or(wallStart);
     Result result;
     RunState run(scenario, registry_, out, err, result);
     DebugLog::Sink previousSink = DebugLog::SetSink(
@@ -473,6 +478,7 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
                 std::uint64_t samples = 1;
                 run.Sample();
                 bool ok = true;
+                result.startupSeconds = SecondsSince(startupFrom);
                 for (std::uint64_t k = 0; k < frames && ok; ++k) {
                     while (ok && next < scenario.events.size() &&
                            scenario.FrameOf(scenario.events[next].t) <= k)
@@ -511,6 +517,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
             }
             endTime = Time::RealTime();
         }
+        if (result.frames == 0)
+            result.startupSeconds = SecondsSince(startupFrom);
     }
     KeyValueStore::SetInstance(std::move(previousStore));
     DebugLog::SetSink(std::move(previousSink));
@@ -522,6 +530,8 @@ ScenarioRunner::Result ScenarioRunner::Run(const ScenarioFile& scenario, std::os
     sj::AppendSeconds(line, endTime);
     line += ",\"frames\":" + std::to_string(result.frames) + ",\"wallSeconds\":";
     sj::AppendSeconds(line, result.wallSeconds);
+    line += ",\"startupSeconds\":";
+    sj::AppendSeconds(line, result.startupSeconds);
     line += ",\"errors\":" + std::to_string(result.errors) +
             ",\"warnings\":" + std::to_string(result.warnings) +
             ",\"exitCode\":" + std::to_string(result.exitCode);

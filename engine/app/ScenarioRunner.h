@@ -1,8 +1,10 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,10 @@ class World;
 // applied; after it the probes are printed when a sample is due. Output, one JSON object a line:
 //   {"t": 0.5, "frame": 30, "Player.position": [0, 1, 0], ...}   probe samples (t = 0 first)
 //   {"t": 0.5, "log": "...", "level": "error"}                   debug-log lines, as they happen
-//   {"summary": true, "t": 8, "frames": 480, "wallSeconds": 0.4, "errors": 0, "warnings": 0}
+//   {"summary": true, "t": 8, "frames": 480, "wallSeconds": 0.4, "startupSeconds": 0.05,
+//    "errors": 0, "warnings": 0}
+// `startupSeconds` is the time from the start of the process's work (see SetStartTime; else the
+// start of the run) to the first frame: world prepared, scene loaded, content it uses made.
 // Faults of the scenario (unknown scene, object, type, field, method, key name, a value of the
 // wrong kind) stop the run with a message on the error stream and exit code 2; the summary line
 // then carries the message as "fault".
@@ -42,7 +47,8 @@ public:
         int errors = 0;    // error lines in the debug log during the run
         int warnings = 0;  // warning lines
         double wallSeconds = 0.0;
-        std::string fault;  // the scenario fault when exitCode is EXIT_BAD_SCENARIO
+        double startupSeconds = 0.0;  // to the first frame (to the end when there is none)
+        std::string fault;            // the scenario fault when exitCode is EXIT_BAD_SCENARIO
 
         friend bool operator==(const Result&, const Result&) = default;
     };
@@ -69,6 +75,9 @@ public:
     // progress with it.
     using Progress = std::function<void(double t, double duration)>;
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
+    // Where start-up is measured from, such as the moment the command began (before the game's
+    // types and content were registered). Unset: the start of each run.
+    void SetStartTime(std::chrono::steady_clock::time_point start) { startTime_ = start; }
 
     // Needs no World to exist yet (it makes its own and destroys it before returning).
     Result Run(const ScenarioFile& scenario, std::ostream& out, std::ostream& err);
@@ -84,6 +93,7 @@ private:
     InputFactory inputFactory_;
     Host host_;
     Progress progress_;
+    std::optional<std::chrono::steady_clock::time_point> startTime_;
 };
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Mathf.h"
@@ -40,12 +41,25 @@ inline double NoiseLerp(double t, double a, double b) {
     return a + t * (b - a);
 }
 
-// Dot product of (x, y, 0) with one of the twelve cube-edge gradients picked by hash.
+// The twelve cube-edge gradients (and four repeats) by hash & 15, on the z = 0 slice: the x and y
+// parts of each, 1, -1 or 0. A table instead of the reference's branches; multiplying by these
+// is exact, so the noise is bit for bit the reference's.
+constexpr double GRAD_X[16] = {1, -1, 1, -1, 1, -1, 1, -1, 0, 0, 0, 0, 1, 0, -1, 0};
+constexpr double GRAD_Y[16] = {1, 1, -1, -1, 0, 0, 0, 0, 1, -1, 1, -1, 1, -1, 1, -1};
+
+// Dot product of (x, y, 0) with the gradient picked by hash.
 inline double Grad(int hash, double x, double y) {
-    int h = hash & 15;
-    double u = h < 8 ? x : y;
-    double v = h < 4 ? y : (h == 12 || h == 14 ? x : 0.0);
-    return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+    const int h = hash & 15;
+    return GRAD_X[h] * x + GRAD_Y[h] * y;
+}
+
+// std::floor without the library call (no SSE4.1 rounding instruction in the baseline target).
+// Exact: every float of magnitude 2^23 or more is already a whole number.
+inline double Floor(double x) {
+    if (!(std::fabs(x) < 8388608.0))
+        return x;
+    const double t = static_cast<double>(static_cast<std::int64_t>(x));
+    return t > x ? t - 1.0 : t;
 }
 
 }  // namespace
@@ -54,8 +68,8 @@ float Mathf::PerlinNoise(float xIn, float yIn) {
     if (!std::isfinite(xIn) || !std::isfinite(yIn)) {
         return 0.5f;
     }
-    double fx = std::floor(static_cast<double>(xIn));
-    double fy = std::floor(static_cast<double>(yIn));
+    double fx = Floor(static_cast<double>(xIn));
+    double fy = Floor(static_cast<double>(yIn));
     // Lattice cell, wrapped to the 256 period; done in 64 bits so huge inputs cannot overflow.
     int xi = static_cast<int>(static_cast<std::int64_t>(fx) & 255);
     int yi = static_cast<int>(static_cast<std::int64_t>(fy) & 255);

@@ -3,6 +3,7 @@
 #include "engine/scenefile/TypeBuilderFwd.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,16 +21,26 @@ TARNWICK_ENUM(TextureWrapMode, int, Repeat, Clamp)
 class Texture {
 public:
     Texture(std::string name, Image image);
+    // A texture whose pixels are made the first time they are read (drawn or edited): costly
+    // procedural images that a headless run never looks at. `make` must give a `width` x
+    // `height` image; it runs at most once.
+    Texture(std::string name, int width, int height, std::function<Image()> make);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
     const std::string& Name() const { return name_; }
-    int Width() const { return image_.Width(); }
-    int Height() const { return image_.Height(); }
-    const Image& GetImage() const { return image_; }
+    int Width() const { return make_ ? width_ : image_.Width(); }
+    int Height() const { return make_ ? height_ : image_.Height(); }
+    const Image& GetImage() const {
+        MakePixels();
+        return image_;
+    }
     // Writable pixels; call Apply() when done so that the GPU copy is refreshed.
-    Image& EditImage() { return image_; }
+    Image& EditImage() {
+        MakePixels();
+        return image_;
+    }
     void Apply() { ++version_; }
 
     FilterMode filterMode = FilterMode::Trilinear;
@@ -42,8 +53,13 @@ public:
     static const std::shared_ptr<Texture>& White();
 
 private:
+    void MakePixels() const;
+
     std::string name_;
-    Image image_;
+    // Mutable for pixels made on first read.
+    mutable Image image_;
+    mutable std::function<Image()> make_;
+    int width_ = 0, height_ = 0;  // of the image `make_` will give
     std::uint32_t version_ = 1;
     mutable GpuHandle gpu_;
 

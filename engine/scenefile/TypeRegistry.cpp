@@ -146,27 +146,52 @@ void TypeRegistry::AllFields(const TypeInfo& type, std::vector<const FieldInfo*>
 
 void TypeRegistry::AddGlobalAsset(std::string name, AssetValue asset) {
     asset.name = name;
-    for (auto& [n, a] : globalAssets_) {
-        if (n == name) {
-            a = std::move(asset);
+    for (GlobalAsset& g : globalAssets_) {
+        if (g.name == name) {
+            g.value = std::move(asset);
+            g.make = nullptr;
             return;
         }
     }
-    globalAssets_.emplace_back(std::move(name), std::move(asset));
+    globalAssets_.push_back({std::move(name), std::move(asset), nullptr});
+}
+
+void TypeRegistry::AddLazyGlobalAsset(std::string name, std::type_index type,
+                                      std::function<std::shared_ptr<void>()> make) {
+    assert(make);
+    AssetValue value{nullptr, type, name};
+    for (GlobalAsset& g : globalAssets_) {
+        if (g.name == name) {
+            g.value = std::move(value);
+            g.make = std::move(make);
+            return;
+        }
+    }
+    globalAssets_.push_back({std::move(name), std::move(value), std::move(make)});
 }
 
 const AssetValue* TypeRegistry::FindGlobalAsset(std::string_view name, std::type_index type) const {
-    for (const auto& [n, a] : globalAssets_) {
-        if (n == name)
-            return type == typeid(void) || a.cppType == type ? &a : nullptr;
+    for (GlobalAsset& g : globalAssets_) {
+        if (g.name != name)
+            continue;
+        if (type != typeid(void) && g.value.cppType != type)
+            return nullptr;
+        if (g.make) {
+            // Cleared first: a maker that looks itself up finds nothing instead of recursing.
+            auto make = std::move(g.make);
+            g.make = nullptr;
+            g.value.asset = make();
+        }
+        return &g.value;
     }
     return nullptr;
 }
 
 std::string TypeRegistry::GlobalAssetName(const std::shared_ptr<void>& asset) const {
-    for (const auto& [n, a] : globalAssets_) {
-        if (a.asset == asset)
-            return n;
+    // A lazy asset not made yet cannot be `asset`: nobody holds it.
+    for (const GlobalAsset& g : globalAssets_) {
+        if (g.value.asset && g.value.asset == asset)
+            return g.name;
     }
     return {};
 }

@@ -171,8 +171,8 @@ public:
     // A setting: scene files, `set` events and the inspector write it; probes read it. Takes the
     // same forms as Field (a data member, a Get/Set pair).
     template <class C, class V>
-    requires(!std::is_function_v<V> && std::is_base_of_v<C, T>) TypeBuilder& Setting(std::string name,
-                                                                                     V C::*member) {
+    requires(!std::is_function_v<V> &&
+             std::is_base_of_v<C, T>) TypeBuilder& Setting(std::string name, V C::*member) {
         return Field(std::move(name), member);
     }
     // Spelled out (not forwarded) so that an overloaded pair `Flag()` / `Flag(bool)` resolves.
@@ -477,6 +477,17 @@ public:
         AddGlobalAsset(std::move(name), AssetValue{std::move(asset), typeid(T), {}});
     }
     void AddGlobalAsset(std::string name, AssetValue asset);
+    // An asset made the first time it is looked up (a scene names it, code finds it), for content
+    // that is costly to make and that many scenes never use. `make` runs at most once and must
+    // give the same asset whenever it runs (no dependence on global random state); a null result
+    // reads as "none".
+    template <class T>
+    void AddLazyGlobalAsset(std::string name, std::function<std::shared_ptr<T>()> make) {
+        AddLazyGlobalAsset(std::move(name), typeid(T),
+                           [make = std::move(make)]() -> std::shared_ptr<void> { return make(); });
+    }
+    void AddLazyGlobalAsset(std::string name, std::type_index type,
+                            std::function<std::shared_ptr<void>()> make);
     // Null when absent, or when `type` is given and the asset is of another kind.
     const AssetValue* FindGlobalAsset(std::string_view name,
                                       std::type_index type = typeid(void)) const;
@@ -541,7 +552,14 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
-    std::vector<std::pair<std::string, AssetValue>> globalAssets_;
+    struct GlobalAsset {
+        std::string name;
+        AssetValue value;
+        std::function<std::shared_ptr<void>()> make;  // set until a lazy asset is made
+    };
+    // Mutable: a lookup makes a lazy asset on the spot (not thread-safe, like the rest of the
+    // registry's lookups during loading).
+    mutable std::vector<GlobalAsset> globalAssets_;
 
     TypeInfo& NewType(std::string name, TypeCategory category, std::type_index type);
     // Whether a set of `field` could take a value of this kind at all (plain kinds only).

@@ -139,13 +139,15 @@ struct ScenarioRunnerTest : ::testing::Test {
             [](World& world) { return std::make_unique<ScenarioScriptedInput>(world); });
     }
 
-    // The output without the summary's wall time, which is the one thing that varies.
+    // The output without the summary's wall and start-up times, the things that vary.
     std::string Lines() const {
         std::string text = out.str();
-        const std::size_t wall = text.find("\"wallSeconds\":");
-        if (wall != std::string::npos) {
-            const std::size_t end = text.find(',', wall);
-            text.erase(wall, end + 1 - wall);
+        for (const char* timing : {"\"wallSeconds\":", "\"startupSeconds\":"}) {
+            const std::size_t at = text.find(timing);
+            if (at != std::string::npos) {
+                const std::size_t end = text.find(',', at);
+                text.erase(at, end + 1 - at);
+            }
         }
         return text;
     }

@@ -96,4 +96,18 @@ TEST(SoundBankTest, ClipsBecomeGlobalAssetsByName) {
     EXPECT_EQ(asset->asset.get(), bank.Get("Sounds/Heartbeat").get());
 }
 
+TEST(SoundBankTest, LazilyRegisteredClipsAreMadeOnLookupWithTheSameSamples) {
+    const SoundBank bank = SoundBank::Build();
+    engine::TypeRegistry registry;
+    SoundBank::RegisterLazily(registry);
+    for (const auto& [name, clip] : bank.All()) {
+        const engine::AssetValue* asset = registry.FindGlobalAsset(name, typeid(engine::AudioClip));
+        ASSERT_NE(asset, nullptr) << name;
+        const auto* made = static_cast<const engine::AudioClip*>(asset->asset.get());
+        EXPECT_EQ(made->Samples(), clip->Samples()) << name;
+        // Made once: a second lookup gives the very same clip.
+        EXPECT_EQ(registry.FindGlobalAsset(name)->asset, asset->asset) << name;
+    }
+}
+
 }  // namespace

@@ -296,6 +296,33 @@ private:
     int ticks = 3;
 };
 
+TEST(TypeRegistryLazyAssetTest, ALazyAssetIsMadeOnceOnFirstLookup) {
+    TypeRegistry registry;
+    int made = 0;
+    registry.AddLazyGlobalAsset<AnimationCurve>("Ramp", [&made] {
+        ++made;
+        return std::make_shared<AnimationCurve>(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    });
+    EXPECT_EQ(made, 0);
+    // Looking up another kind neither finds nor makes it; naming no asset finds nothing.
+    EXPECT_EQ(registry.FindGlobalAsset("Ramp", typeid(Surface)), nullptr);
+    EXPECT_EQ(registry.GlobalAssetName(nullptr), "");
+    EXPECT_EQ(made, 0);
+    const AssetValue* first = registry.FindGlobalAsset("Ramp", typeid(AnimationCurve));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->asset, nullptr);
+    const AssetValue* again = registry.FindGlobalAsset("Ramp");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->asset, first->asset);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(registry.GlobalAssetName(first->asset), "Ramp");
+    // Replacing it with a made asset drops the maker.
+    auto other = std::make_shared<AnimationCurve>(AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f));
+    registry.AddGlobalAsset("Ramp", other);
+    EXPECT_EQ(registry.FindGlobalAsset("Ramp")->asset, other);
+    EXPECT_EQ(made, 1);
+}
+
 TEST(TypeRegistryDescribeTest, ASelfDescribedTypeHasSettingsAndReadOnlyState) {
     TypeRegistry registry;
     RegisterCoreTypes(registry);
