@@ -11,7 +11,8 @@ void DayliReward_Panel::Close() {
 }
 
 bool DayliReward_Panel::IsOpen() const {
-    return GetSceneObject().ActiveSelf();
+    // A detached instance (the registry's default instance) is on no object.
+    return HasSceneObject() && GetSceneObject().ActiveSelf();
 }
 
 void DayliReward_Panel::Describe(engine::TypeBuilder<DayliReward_Panel>& type) {
