@@ -190,7 +190,10 @@ void RunOurs(benchmark::State& state, bool controllers, bool extras, Measurement
             body->SetVelocity({0.0f, v.y, WALK});
         }
     };
-    for (int i = 0; i < 30; ++i) {
+    // Warm-up; with the extras long enough for every audio source to have played (their voice
+    // lists have grown to what they hold at once).
+    const int warmUp = extras ? 120 : 30;
+    for (int i = 0; i < warmUp; ++i) {
         push();
         world.Step(FRAME);
     }
