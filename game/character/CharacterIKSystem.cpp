@@ -83,7 +83,11 @@ void CharacterIKSystem::PlaceFoot(engine::Transform* foot, AvatarIKGoal goal, fl
     if (!engine::Physics::Linecast(GetFootOrigin(p), GetFootTarget(p), hit, groundLayer.value,
                                    engine::QueryTriggerInteraction::Ignore))
         return;
-    const Vector3 target = GetFootPosition(hit);
+    Vector3 target = GetFootPosition(hit);
+    // While the body moves, a foot in mid-stride is lifted onto what it would sink into but
+    // never pulled down to the ground: planting it would drag the swinging foot along the floor.
+    if (IsMoving() && target.y < p.y)
+        target.y = p.y;
     animator->SetIKPositionWeight(goal, 1.0f);
     animator->SetIKPosition(goal, target);
     footY = target.y;
@@ -118,14 +122,25 @@ void CharacterIKSystem::PlaceHand(engine::Transform* target, AvatarIKGoal goal) 
     animator->SetIKRotation(goal, target->Rotation());
 }
 
+bool CharacterIKSystem::IsMoving() const {
+    const Vector3 velocity = characterRigidbody ? characterRigidbody->Velocity() : Vector3::zero;
+    return GetPlaneSpeed(velocity) >= STANDING_SPEED;
+}
+
 void CharacterIKSystem::HandleColliderOffset() {
     IController* c = controller.Get();
     if (!c)
         return;
-    const Vector3 velocity = characterRigidbody ? characterRigidbody->Velocity() : Vector3::zero;
-    if (GetPlaneSpeed(velocity) < 0.1f)
-        c->SetColliderHeight(cacheColliderHeight - GetFootDelta() * deltaAmplifier);
-    else
+    // Off the ground (sliding down a slope has no horizontal speed either, and in the air the
+    // feet find nothing) the height is left as it is: changing it there would shift the body.
+    if (!c->IsGrounded())
+        return;
+    if (!IsMoving()) {
+        // The stance of the idle animation alone puts the feet a centimetre or so apart on a
+        // slope; lowering the body for that would only make it bob.
+        const float delta = GetFootDelta() < FOOT_DELTA_DEADBAND ? 0.0f : GetFootDelta();
+        c->SetColliderHeight(cacheColliderHeight - delta * deltaAmplifier);
+    } else
         c->SetColliderHeight(cacheColliderHeight);
 }
 

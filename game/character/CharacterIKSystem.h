@@ -18,7 +18,8 @@ namespace Tarnwick::Runtime {
 // the ground below them (one line cast per foot), turns head and body towards `lookTarget` and
 // puts the hands on the two hand targets (set by grabbing). Each frame, while the character
 // stands still on uneven ground, it shortens the controller's standing collider by the height
-// difference of the feet so that the lower foot can reach the ground.
+// difference of the feet so that the lower foot can reach the ground. While it moves, feet are
+// only ever lifted to the ground, not pulled down to it (a swinging foot stays in the air).
 class CharacterIKSystem : public engine::Component {
 public:
     // --- Engine hooks ---------------------------------------------------------------------------
@@ -102,6 +103,11 @@ protected:
     virtual void HandleColliderOffset();
 
 private:
+    // Horizontal body speed (m/s) below which the character counts as standing.
+    static constexpr float STANDING_SPEED = 0.1f;
+    // Height difference of the feet (m) below which the standing collider keeps its height.
+    static constexpr float FOOT_DELTA_DEADBAND = 0.02f;
+    bool IsMoving() const;
     // One foot: probe below the animated bone and, on a hit, set the goal and remember its height.
     void PlaceFoot(engine::Transform* foot, engine::AvatarIKGoal goal, float& footY);
     void PlaceHand(engine::Transform* target, engine::AvatarIKGoal goal);

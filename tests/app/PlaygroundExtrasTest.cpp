@@ -29,7 +29,8 @@ struct Playground {
     engine::SceneObject* player = nullptr;
 
     Playground() {
-        engine::ApplicationSettings s = engine::ApplicationSettings::Offscreen(64, 36, 1.0f / 30.0f);
+        engine::ApplicationSettings s =
+            engine::ApplicationSettings::Offscreen(64, 36, 1.0f / 30.0f);
         s.headless = true;
         app = std::make_unique<engine::Application>(s);
         std::string error;

@@ -97,6 +97,39 @@ TEST(CharacterIKSystemTest, OneFootOnAStepShortensTheStandingColliderAndMovingRe
     EXPECT_FLOAT_EQ(rig.controller->GetColliderHeight(), HEIGHT);
 }
 
+TEST(CharacterIKSystemTest, AMovingCharactersRaisedFootIsNotPulledDownToTheGround) {
+    // The left foot bone 0.12 m up (in mid-stride), the ground within its probe; soles on the
+    // ground with no offset.
+    IKRig rig({-0.1f, 0.12f, 0.0f}, {0.1f, 0.0f, 0.0f});
+    rig.ik->SetFootOffset(0.0f);
+    rig.Seconds(0.5f);
+    EXPECT_NEAR(rig.goals->leftFootPosition.y, 0.0f, 2e-3f);  // standing: planted
+    rig.Axis(INC::CHAR_VERTICAL, 0.5f);                       // walking
+    rig.Seconds(0.5f);
+    ASSERT_GE(rig.HorizontalSpeed(), 0.1f);
+    EXPECT_FLOAT_EQ(rig.goals->leftFootWeight, 1.0f);
+    EXPECT_NEAR(rig.goals->leftFootPosition.y, 0.12f, 2e-3f);  // left in the air
+}
+
+TEST(CharacterIKSystemTest, TheStandingColliderIgnoresTheStancesCentimetreAndTheAir) {
+    struct Case {
+        float step;  // m under the left foot
+        bool airborne;
+        float height;
+    };
+    for (const Case& c : {Case{0.015f, false, HEIGHT}, Case{0.03f, false, HEIGHT - 0.0525f},
+                          Case{0.2f, true, HEIGHT}}) {
+        SCOPED_TRACE(c.step);
+        IKRig rig({-2.0f, 0.1f, 0.0f}, {2.0f, 0.1f, 0.0f});
+        Box(rig.world.Scenes().ActiveScene(), "Step", {-2.0f, c.step * 0.5f, 0.0f},
+            {1.0f, c.step, 1.0f});
+        if (c.airborne)
+            rig.Teleport({0, 20, 0});  // falling: the feet find nothing, the height stays
+        rig.Seconds(c.airborne ? 0.5f : 1.0f);
+        EXPECT_NEAR(rig.controller->GetColliderHeight(), c.height, 0.005f);
+    }
+}
+
 TEST(CharacterIKSystemTest, TheFootProbeIsLongWhenStandingAndShortWhenRunning) {
     IKRig rig({-0.1f, 0.1f, 0.0f}, {0.1f, 0.1f, 0.0f});
     auto& pass = rig.player->AddComponent<FootPassIK>();
