@@ -255,10 +255,16 @@ void AdaptiveRagdollSystem::OnLateFrame() {
         return;
     if (IController* c = GetControllerInterface()) {
         const bool ready = IsReadyToMove();
-        if (ragdollState != RagdollState::Animated && !ready && c->Enabled())
+        // Only a controller this system switched off is switched back on: the pause panel or a
+        // scene may hold it off for reasons of their own.
+        if (ragdollState != RagdollState::Animated && !ready && c->Enabled()) {
             c->Enabled(false);
-        else if (ragdollState == RagdollState::Animated && ready && !c->Enabled())
-            c->Enabled(true);
+            controllerHeldOff_ = true;
+        } else if (ragdollState == RagdollState::Animated && ready && controllerHeldOff_) {
+            if (!c->Enabled())
+                c->Enabled(true);
+            controllerHeldOff_ = false;
+        }
     }
     if (ragdollState == RagdollState::BlendToAnim)
         Blend();
@@ -420,8 +426,10 @@ void AdaptiveRagdollSystem::ApplyVelocity(Vector3 predieVelocity) {
 }
 
 void AdaptiveRagdollSystem::ActivateRagdollParts(bool activate) {
-    if (IController* c = GetControllerInterface())
+    if (IController* c = GetControllerInterface()) {
         c->Enabled(!activate);
+        controllerHeldOff_ = activate;
+    }
     for (RigidbodyComponent& record : rigidbodyComponents) {
         if (engine::Collider* collider = record.GetCollider())
             collider->SetIsTrigger(!activate);

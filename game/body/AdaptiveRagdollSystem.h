@@ -191,6 +191,8 @@ private:
     std::vector<TransformComponent> transformComponents;
     std::vector<engine::RaycastHit> hits;  // reused by the casts
     bool usable = false;
+    // True while the controller is off because of the ragdoll (entry until the stand time).
+    bool controllerHeldOff_ = false;
     bool cameraLookedUp = false;
 
     bool IsReadyToMove() const;
