@@ -96,7 +96,7 @@ void SettingsPanel::OnDisable() {
 
 void SettingsPanel::Build(SceneObject& pause) {
     // Room for one more button in the pause window: "Quit" moves down, "Настройки" takes its
-    // place.
+    // place (a window with a layout group stacks the new button last and fits itself).
     auto* pauseRect = pause.GetComponent<engine::ui::RectTransform>();
     Vector2 settingsAt{0.0f, -200.0f};
     if (pauseRect) {

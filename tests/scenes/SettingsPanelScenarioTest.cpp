@@ -31,13 +31,14 @@ TEST(SettingsPanelScenarioTest, TapsOpenTheSettingsAndChangesAreKeptInTheStore) 
         ASSERT_TRUE(saved.Save(*store));
     }
     // Screen 1280 x 720 (the HUD scales its 800 x 600 layout by about 1.39): "Настройки" is the
-    // pause window's third button, the volume's "-" sits left of its value.
+    // pause window's last button (its layout group stacks it under "Меню"), the volume's "-"
+    // sits left of its value.
     const std::string scenario = R"({"scene": "Playground", "duration": 2.0, "every": 0.5,
       "store": ")" + storeFile + R"(",
       "events": [
         {"t": 0.2, "key": "P", "down": true}, {"t": 0.25, "key": "P", "down": false},
-        {"t": 0.6, "touch": {"id": 0, "phase": "began", "x": 640, "y": 252}},
-        {"t": 0.65, "touch": {"id": 0, "phase": "ended", "x": 640, "y": 252}},
+        {"t": 0.6, "touch": {"id": 0, "phase": "began", "x": 640, "y": 69}},
+        {"t": 0.65, "touch": {"id": 0, "phase": "ended", "x": 640, "y": 69}},
         {"t": 1.1, "touch": {"id": 1, "phase": "began", "x": 723, "y": 503}},
         {"t": 1.15, "touch": {"id": 1, "phase": "ended", "x": 723, "y": 503}},
         {"t": 1.3, "call": "HUD:SettingsPanel.ToggleInvertY"}
