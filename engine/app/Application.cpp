@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <thread>
 

@@ -10,12 +10,12 @@
 #include "game/scene/PinchZoom.h"
 #include "game/scene/RatateCamera.h"
 #include "game/scene/ScreenFader.h"
+#include "game/scene/SettingsPanel.h"
 #include "game/scene/fpsBody.h"
 #include "game/scene/fpsCamera.h"
 #include "game/scene/gui.h"
 #include "game/scene/lookAt.h"
 #include "game/scene/wind_rot.h"
-#include "game/scene/SettingsPanel.h"
 
 void RegisterSceneTypes(engine::TypeRegistry& registry) {
     registry.AddEnum<FadeState>("FadeState", {{"In", FadeState::In},

@@ -100,7 +100,8 @@ TEST(CommandLineTest, ArgumentsACommandCannotHonourAreRefusedWhateverTheDisplay)
         {{"help", "nothing"}, "unknown command \"nothing\""},
         {{"play", "--fast"}, "tarnwick play: unknown option --fast"},
         {{"play", "Course", "Playground"}, "give at most one scene"},
-        {{"play", "NoSuchScene"}, "unknown scene \"NoSuchScene\"; the build list has 0 Menu, 1 Playground"},
+        {{"play", "NoSuchScene"},
+         "unknown scene \"NoSuchScene\"; the build list has 0 Menu, 1 Playground"},
         {{"play", "--data-dir", file.string()}, "not a directory"},
         {{"play", "--data-dir"}, "--data-dir needs a directory"},
         // Valid in a window; the tour without a display cannot honour them.

@@ -73,7 +73,8 @@ TEST_F(ScenarioCommandTest, UnknownNamesOfferTheClosestOne) {
     };
     const Case cases[] = {
         {R"({"scene": "course", "duration": 0.1})",
-         "not in the build list (did you mean \"Course\"?); the build list: Menu, Playground, Course"},
+         "not in the build list (did you mean \"Course\"?); the build list: Menu, Playground, "
+         "Course"},
         {R"({"scene": "Playground", "duration": 0.1, "probes": ["Player:TPControler.speed"]})",
          "unknown type \"TPControler\" (did you mean \"TPController\"?)"},
         {R"({"scene": "Playground", "duration": 0.1,

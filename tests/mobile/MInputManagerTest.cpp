@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/DebugLog.h"
+#include "engine/ui/Text.h"
 #include "game/mobile/MInput.h"
 #include "game/mobile/MInputHelper.h"
 #include "game/mobile/MTouch.h"
 #include "game/mobile/MobileInputController.h"
-#include "engine/ui/Text.h"
 #include "tests/ui/UiTestScene.h"
 
 namespace {
