@@ -130,7 +130,7 @@ const Step STEPS[] = {
     {28.2f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
     {28.3f, "stand with the left foot on a step", KeyCode::None, false, nullptr, 0.0f,
      [] {
-         PlacePlayer({19.3f, 0.2f, -2.5f});
+         PlacePlayer({2.33f, 0.2f, -2.5f});
      }},
     {28.6f, "look at the feet from the front", KeyCode::None, false, "Mouse X", 1.0f},
     {29.8f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
@@ -153,7 +153,7 @@ const Step STEPS[] = {
     {36.1f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
     {36.2f, "step onto the lift", KeyCode::None, false, nullptr, 0.0f,
      [] {
-         PlacePlayer({37.0f, 0.3f, 23.6f});
+         PlacePlayer({20.0f, 0.3f, 23.6f});
      }},
 };
 
