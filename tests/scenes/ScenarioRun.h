@@ -24,6 +24,7 @@ struct Sample {
     json values;
 
     double Number(const std::string& probe) const { return values.at(probe).get<double>(); }
+    bool IsNull(const std::string& probe) const { return values.at(probe).is_null(); }
     bool Flag(const std::string& probe) const { return values.at(probe).get<bool>(); }
     double Component(const std::string& probe, int i) const {
         return values.at(probe).at(i).get<double>();
