@@ -338,16 +338,36 @@ void InputSystem::BeginTouches() {
 }
 
 void InputSystem::MouseAsTouch() {
+    // The pointer module would otherwise see the mouse as a pointer of its own next to the finger
+    // it drives: a press on a control would then not count as that finger's.
+    std::erase_if(events_, [](const InputEvent& e) {
+        return e.type == InputEvent::Type::MousePosition ||
+               (e.type == InputEvent::Type::Key && e.key >= KeyCode::Mouse0 &&
+                e.key <= KeyCode::Mouse4);
+    });
     const std::uint8_t button = keys_[static_cast<std::size_t>(KeyCode::Mouse0)];
     constexpr int MOUSE_SOURCE = 0;
+    auto touch = [&](TouchPhase phase) {
+        int fingerId = -1;
+        if (const TouchSlot* slot = FindTouch(MOUSE_SOURCE, true))
+            fingerId = slot->touch.fingerId;
+        ApplyTouch(MOUSE_SOURCE, phase, mousePosition_, true);
+        if (fingerId < 0) {
+            if (const TouchSlot* slot = FindTouch(MOUSE_SOURCE, true))
+                fingerId = slot->touch.fingerId;
+        }
+        if (fingerId >= 0)
+            events_.push_back(
+                InputEvent::TouchChange(fingerId, phase, mousePosition_.x, mousePosition_.y));
+    };
     if (button & DOWN) {
-        ApplyTouch(MOUSE_SOURCE, TouchPhase::Began, mousePosition_, true);
+        touch(TouchPhase::Began);
         if (button & RELEASE_NEXT)
-            ApplyTouch(MOUSE_SOURCE, TouchPhase::Ended, mousePosition_, true);
+            touch(TouchPhase::Ended);
     } else if (button & UP) {
-        ApplyTouch(MOUSE_SOURCE, TouchPhase::Ended, mousePosition_, true);
+        touch(TouchPhase::Ended);
     } else if ((button & HELD) && !(mousePosition_ == lastMousePosition_)) {
-        ApplyTouch(MOUSE_SOURCE, TouchPhase::Moved, mousePosition_, true);
+        touch(TouchPhase::Moved);
     }
 }
 

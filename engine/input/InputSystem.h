@@ -92,6 +92,8 @@ public:
     std::span<const Touch> Touches() const { return touches_; }
     // This frame's events from every source, in the order they happened (the UI's pointer
     // module reads presses and releases from them, so that both show even within one frame).
+    // With the mouse acting as a touch, its button and position show here as that finger's
+    // touch events instead, so the UI and the game see one and the same finger.
     std::span<const InputEvent> FrameEvents() const { return events_; }
 
     bool simulateMouseWithTouches = false;

@@ -9,6 +9,7 @@
 #include "engine/app/EngineSetup.h"
 #include "engine/core/World.h"
 #include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/GuiSystem.h"
@@ -38,6 +39,23 @@ TEST(PointerCaptureTest, CapturesAfterTheFirstFrameOfEverySceneAndEscapeStaysThe
     ASSERT_TRUE(world.Scenes().LoadSceneNow("Free"));
     world.Step(1.0f / 60.0f);
     EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::Locked);
+}
+
+TEST(PointerCaptureTest, LeavesThePointerFreeWithTouchControls) {
+    engine::World world;
+    engine::AddEngineSystems(world, engine::AudioOutput::Silent);
+    world.AddSystem<PointerCapture>();
+    world.Scenes().RegisterBuilder("Free", [](engine::Scene&, std::string&) {
+        engine::Cursor::SetLockState(engine::CursorLockMode::None);
+        engine::Cursor::SetVisible(true);
+        return true;
+    });
+    engine::Input::SetTouchControls(true);
+    ASSERT_TRUE(world.Scenes().LoadSceneNow("Free"));
+    world.Step(1.0f / 60.0f);
+    engine::Input::SetTouchControls(false);
+    EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::None);
+    EXPECT_TRUE(engine::Cursor::Visible());
 }
 
 TEST(WindowNoticeTest, ShowsItsLineForAWhileThenNoMore) {

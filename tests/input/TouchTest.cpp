@@ -134,6 +134,15 @@ TEST_F(TouchTest, TheMouseCanActAsATouch) {
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(30, -10));
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    // The UI's pointer module sees the same finger, and the mouse not as a pointer of its own.
+    auto uiSees = [&] {
+        std::vector<InputEvent> seen(system.FrameEvents().begin(), system.FrameEvents().end());
+        return seen;
+    };
+    script.SetMousePosition(240, 90);
+    Frame();
+    EXPECT_EQ(uiSees(), std::vector<InputEvent>{InputEvent::TouchChange(
+                            Input::GetTouch(0).fingerId, TouchPhase::Moved, 240, 90)});
     // A real finger landing with the id the mouse's touch holds gets a free one.
     script.TouchEvent(0, TouchPhase::Began, 10, 10);
     Frame();

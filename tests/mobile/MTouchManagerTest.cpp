@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/mobile/MTouch.h"
@@ -144,6 +145,30 @@ TEST_F(MTouchOnControlsTest, ATouchThatBeganOnAControlDoesNotTurnTheCamera) {
         Frame();
         Frame();
     }
+}
+
+// Played with the mouse as a finger (`play --touch`), a press on a control is that finger's too.
+TEST_F(MTouchOnControlsTest, TheMouseActingAsAFingerCountsAsOnTheControl) {
+    Element("Stick", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 300});
+    MTouchManager* manager = MTouch::TouchManagerInstance();
+    manager->SetIgnoreTouchesOnControls(true);
+    Input::SetSimulateTouchesWithMouse(true);
+    struct Case {
+        float x;
+        float horizontal;  // after a 20 px drag to the right
+    };
+    for (const Case c : {Case{100, 0.0f}, Case{900, 1.0f}}) {
+        script->SetMousePosition(c.x, 100);
+        script->KeyDown(KeyCode::Mouse0);
+        Frame();
+        script->SetMousePosition(c.x + 20, 100);
+        Frame();
+        EXPECT_FLOAT_EQ(MTouch::GetHorizontal(), c.horizontal) << c.x;
+        script->KeyUp(KeyCode::Mouse0);
+        Frame();
+        Frame();
+    }
+    Input::SetSimulateTouchesWithMouse(false);
 }
 
 }  // namespace
