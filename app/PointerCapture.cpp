@@ -11,9 +11,10 @@ void PointerCapture::EndFrame() {
     if (!pending_)
         return;
     pending_ = false;
-    // With touch controls the pointer is a finger on the on-screen controls: it must stay free
-    // and visible, or every touch would land on the window's middle.
-    if (engine::Input::TouchControls())
+    // With touch controls, or the mouse acting as a finger, the pointer is a finger on the
+    // on-screen controls: it must stay free and visible, or every touch would land on the
+    // window's middle.
+    if (engine::Input::TouchControls() || engine::Input::SimulateTouchesWithMouse())
         return;
     engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
     engine::Cursor::SetVisible(false);

@@ -6,6 +6,7 @@
 #include "game/mobile/MInputManager.h"
 #include "game/mobile/MTouchManager.h"
 #include "game/mobile/MobileInputController.h"
+#include "game/mobile/MouseAsTouch.h"
 #include "game/mobile/TouchLayout.h"
 #include "game/mobile/TouchModeSwitch.h"
 
@@ -38,6 +39,7 @@ void RegisterMobileTypes(engine::TypeRegistry& registry) {
         .Method("GetHorizontal", &ITouchManager::GetHorizontal);
     registry.AddAbstract<Joystick>("Joystick").Implements("IJoystick");
     registry.Add<JoystickHandler>("JoystickHandler", "Joystick");
+    registry.Add<MouseAsTouch>("MouseAsTouch");
     registry.Add<ButtonHandler>("ButtonHandler").Implements("IButton");
     registry.Add<MTouchManager>("MTouchManager").Implements("ITouchManager");
     registry.Add<MInputManager>("MInputManager");

@@ -41,7 +41,7 @@ TEST(PointerCaptureTest, CapturesAfterTheFirstFrameOfEverySceneAndEscapeStaysThe
     EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::Locked);
 }
 
-TEST(PointerCaptureTest, LeavesThePointerFreeWithTouchControls) {
+TEST(PointerCaptureTest, LeavesThePointerFreeWhenTheMouseIsAFinger) {
     engine::World world;
     engine::AddEngineSystems(world, engine::AudioOutput::Silent);
     world.AddSystem<PointerCapture>();
@@ -50,12 +50,16 @@ TEST(PointerCaptureTest, LeavesThePointerFreeWithTouchControls) {
         engine::Cursor::SetVisible(true);
         return true;
     });
-    engine::Input::SetTouchControls(true);
-    ASSERT_TRUE(world.Scenes().LoadSceneNow("Free"));
-    world.Step(1.0f / 60.0f);
-    engine::Input::SetTouchControls(false);
-    EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::None);
-    EXPECT_TRUE(engine::Cursor::Visible());
+    // Touch controls on, or only the mouse acting as a finger (a scene with pads only).
+    for (const auto set :
+         {&engine::Input::SetTouchControls, &engine::Input::SetSimulateTouchesWithMouse}) {
+        set(true);
+        ASSERT_TRUE(world.Scenes().LoadSceneNow("Free"));
+        world.Step(1.0f / 60.0f);
+        set(false);
+        EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::None);
+        EXPECT_TRUE(engine::Cursor::Visible());
+    }
 }
 
 TEST(WindowNoticeTest, ShowsItsLineForAWhileThenNoMore) {
