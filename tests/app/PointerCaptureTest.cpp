@@ -16,8 +16,8 @@
 
 namespace {
 
-TEST(PointerCaptureTest, CapturesAfterTheFirstFrameOfEverySceneAndEscapeStaysTheGamesToFree) {
-    engine::World world;
+// The capture, and a scene "Free" whose start-up code frees and shows the pointer.
+void AddCaptureAndAFreeingScene(engine::World& world) {
     engine::AddEngineSystems(world, engine::AudioOutput::Silent);
     world.AddSystem<PointerCapture>();
     world.Scenes().RegisterBuilder("Free", [](engine::Scene&, std::string&) {
@@ -25,6 +25,11 @@ TEST(PointerCaptureTest, CapturesAfterTheFirstFrameOfEverySceneAndEscapeStaysThe
         engine::Cursor::SetVisible(true);
         return true;
     });
+}
+
+TEST(PointerCaptureTest, CapturesAfterTheFirstFrameOfEverySceneAndEscapeStaysTheGamesToFree) {
+    engine::World world;
+    AddCaptureAndAFreeingScene(world);
     ASSERT_TRUE(world.Scenes().LoadSceneNow("Free"));
     world.Step(1.0f / 60.0f);
     EXPECT_EQ(engine::Cursor::LockState(), engine::CursorLockMode::Locked);
@@ -43,13 +48,7 @@ TEST(PointerCaptureTest, CapturesAfterTheFirstFrameOfEverySceneAndEscapeStaysThe
 
 TEST(PointerCaptureTest, LeavesThePointerFreeWhenTheMouseIsAFinger) {
     engine::World world;
-    engine::AddEngineSystems(world, engine::AudioOutput::Silent);
-    world.AddSystem<PointerCapture>();
-    world.Scenes().RegisterBuilder("Free", [](engine::Scene&, std::string&) {
-        engine::Cursor::SetLockState(engine::CursorLockMode::None);
-        engine::Cursor::SetVisible(true);
-        return true;
-    });
+    AddCaptureAndAFreeingScene(world);
     // Touch controls on, or only the mouse acting as a finger (a scene with pads only).
     for (const auto set :
          {&engine::Input::SetTouchControls, &engine::Input::SetSimulateTouchesWithMouse}) {
