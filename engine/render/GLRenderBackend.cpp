@@ -1059,7 +1059,9 @@ void GLRenderBackend::Draw(const RenderFrame& f) {
         d.RenderView(f, v, shadowMatrix, texel, stats);
     if (d.msFbo) {
         // Resolve the samples (and the depth, which the post pass may read) into the scene
-        // target.
+        // target. The blit obeys the scissor test: left on, it would resolve only the last
+        // camera's rectangle and leave every other view black.
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.sceneFbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
