@@ -522,7 +522,30 @@ btTransform PhysicsWorld::ShapeWorldTransform(const ColliderState& c) const {
     return btTransform(ToBt(rotation), ToBt(origin));
 }
 
+void PhysicsWorld::ForgetContactPoints(btCollisionObject* object) {
+    // The contact points already found stay in the pairs' manifolds, and the simulation drops
+    // one only when the two objects move apart: a capsule shortened in place would go on standing
+    // where its old bottom touched (a character lowered for a step would hang in the air). The
+    // next step finds the points of the new surface. The manifolds are emptied, not freed, so
+    // that a shape resized every frame allocates nothing.
+    if (object == nullptr || object->getBroadphaseHandle() == nullptr)
+        return;
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btOverlappingPairCache& pairs = *dynamics_->getBroadphase()->getOverlappingPairCache();
+    const int count = pairs.getNumOverlappingPairs();
+    btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+    for (int i = 0; i < count; ++i, ++pair) {
+        if (pair->m_algorithm == nullptr || (pair->m_pProxy0 != proxy && pair->m_pProxy1 != proxy))
+            continue;
+        manifoldScratch_.resize(0);
+        pair->m_algorithm->getAllContactManifolds(manifoldScratch_);
+        for (int m = 0; m < manifoldScratch_.size(); ++m)
+            manifoldScratch_[m]->clearManifold();
+    }
+}
+
 void PhysicsWorld::ShapeResized(ColliderState& c) {
+    ForgetContactPoints(c.body != nullptr ? c.body->rigid.get() : c.object.get());
     if (c.body != nullptr) {
         c.body->shapeDirty = true;
         c.body->massDirty = true;
