@@ -1029,8 +1029,17 @@ void PhysicsWorld::SyncFromTransforms() {
             }
         }
         if (b->hasMoveTarget && b->kinematic) {
-            // Kinematic motion: the simulation derives the velocity from the move.
-            b->rigid->setWorldTransform(ComTransform(b->moveTarget, b->com));
+            // Kinematic motion happens during the step: the body starts it where it is, with the
+            // velocity of the move, which the simulation derives from a pose one move behind; it
+            // is put at the target after the step. Standing at the target for the whole step
+            // instead, it would carry what rests on it a further step's travel, so a rider would
+            // float that far above a moving lift and be thrown up when it stops.
+            const btTransform from = b->rigid->getWorldTransform();
+            const btTransform to = ComTransform(b->moveTarget, b->com);
+            const btQuaternion rotation =
+                (from.getRotation() * to.getRotation().inverse() * from.getRotation()).normalized();
+            b->rigid->setInterpolationWorldTransform(
+                btTransform(rotation, from.getOrigin() * 2 - to.getOrigin()));
         }
     }
     for (ColliderState* c : colliders_) {
@@ -1059,6 +1068,11 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
         if (b->kinematic) {
             if (b->hasMoveTarget) {
                 b->hasMoveTarget = false;
+                const btTransform to = ComTransform(b->moveTarget, b->com);
+                r.setWorldTransform(to);
+                r.setInterpolationWorldTransform(to);
+                if (b->inWorld)
+                    dynamics_->updateSingleAabb(&r);
                 t.SetPositionAndRotation(b->moveTarget.position, b->moveTarget.rotation);
                 b->lastPose = TransformPose(t);
                 b->poseHash = ChainHash(&t);
