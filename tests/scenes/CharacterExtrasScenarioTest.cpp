@@ -65,6 +65,25 @@ TEST(EventTriggerScenarioTest, TheFirstOfTwoCollidersLeavingStopsTheTimedRemoval
         EXPECT_TRUE(s->Flag("PairTrigger.active")) << s->t;
 }
 
+// On the Playground's 0.2 m wooden step (its edge at x = 2.3) the player stands with the left
+// foot on the step and the right on the ground; the shortened collider lets the body down until
+// both soles stand (the foot bones are the IK goals, footOffset above the sole).
+TEST(CharacterIKScenarioTest, OnThePlaygroundsStepBothFeetStand) {
+    const Outcome run = RunScenario("playground-ik-step.json");
+    ASSERT_RAN(run);
+    const std::string left = "Player/Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot.position";
+    const std::string right = "Player/Hips/RightUpperLeg/RightLowerLeg/RightFoot.position";
+    for (const Sample* s : run.Between(1.5, 3.0)) {
+        SCOPED_TRACE(s->t);
+        const double offset = s->Number("Player:CharacterIKSystem.footOffset");
+        ASSERT_LT(s->Component(left, 0), 2.3);
+        ASSERT_GT(s->Component(right, 0), 2.3);
+        EXPECT_NEAR(s->Component(left, 1) - offset, 0.2, 0.02);
+        EXPECT_NEAR(s->Component(right, 1) - offset, 0.0, 0.02);
+        EXPECT_NEAR(s->Number("Player:TPController.colliderHeight"), 1.8 - 0.35, 0.01);
+    }
+}
+
 TEST(PlatformScenarioTest, ThePlayerRidesTheLiftTenMetresUpInTwoSeconds) {
     const Outcome run = RunScenario("platform-ride.json");
     ASSERT_RAN(run);
