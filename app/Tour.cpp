@@ -153,7 +153,7 @@ const Step STEPS[] = {
     {36.1f, nullptr, KeyCode::None, false, "Mouse X", 0.0f},
     {36.2f, "step onto the lift", KeyCode::None, false, nullptr, 0.0f,
      [] {
-         PlacePlayer({20.0f, 0.3f, 23.6f});
+         PlacePlayer({20.0f, 0.15f, 23.6f});  // on the deck
      }},
 };
 

@@ -522,7 +522,30 @@ btTransform PhysicsWorld::ShapeWorldTransform(const ColliderState& c) const {
     return btTransform(ToBt(rotation), ToBt(origin));
 }
 
+void PhysicsWorld::ForgetContactPoints(btCollisionObject* object) {
+    // The contact points already found stay in the pairs' manifolds, and the simulation drops
+    // one only when the two objects move apart: a capsule shortened in place would go on standing
+    // where its old bottom touched (a character lowered for a step would hang in the air). The
+    // next step finds the points of the new surface. The manifolds are emptied, not freed, so
+    // that a shape resized every frame allocates nothing.
+    if (object == nullptr || object->getBroadphaseHandle() == nullptr)
+        return;
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btOverlappingPairCache& pairs = *dynamics_->getBroadphase()->getOverlappingPairCache();
+    const int count = pairs.getNumOverlappingPairs();
+    btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+    for (int i = 0; i < count; ++i, ++pair) {
+        if (pair->m_algorithm == nullptr || (pair->m_pProxy0 != proxy && pair->m_pProxy1 != proxy))
+            continue;
+        manifoldScratch_.resize(0);
+        pair->m_algorithm->getAllContactManifolds(manifoldScratch_);
+        for (int m = 0; m < manifoldScratch_.size(); ++m)
+            manifoldScratch_[m]->clearManifold();
+    }
+}
+
 void PhysicsWorld::ShapeResized(ColliderState& c) {
+    ForgetContactPoints(c.body != nullptr ? c.body->rigid.get() : c.object.get());
     if (c.body != nullptr) {
         c.body->shapeDirty = true;
         c.body->massDirty = true;
@@ -1006,8 +1029,17 @@ void PhysicsWorld::SyncFromTransforms() {
             }
         }
         if (b->hasMoveTarget && b->kinematic) {
-            // Kinematic motion: the simulation derives the velocity from the move.
-            b->rigid->setWorldTransform(ComTransform(b->moveTarget, b->com));
+            // Kinematic motion happens during the step: the body starts it where it is, with the
+            // velocity of the move, which the simulation derives from a pose one move behind; it
+            // is put at the target after the step. Standing at the target for the whole step
+            // instead, it would carry what rests on it a further step's travel, so a rider would
+            // float that far above a moving lift and be thrown up when it stops.
+            const btTransform from = b->rigid->getWorldTransform();
+            const btTransform to = ComTransform(b->moveTarget, b->com);
+            const btQuaternion rotation =
+                (from.getRotation() * to.getRotation().inverse() * from.getRotation()).normalized();
+            b->rigid->setInterpolationWorldTransform(
+                btTransform(rotation, from.getOrigin() * 2 - to.getOrigin()));
         }
     }
     for (ColliderState* c : colliders_) {
@@ -1036,6 +1068,11 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
         if (b->kinematic) {
             if (b->hasMoveTarget) {
                 b->hasMoveTarget = false;
+                const btTransform to = ComTransform(b->moveTarget, b->com);
+                r.setWorldTransform(to);
+                r.setInterpolationWorldTransform(to);
+                if (b->inWorld)
+                    dynamics_->updateSingleAabb(&r);
                 t.SetPositionAndRotation(b->moveTarget.position, b->moveTarget.rotation);
                 b->lastPose = TransformPose(t);
                 b->poseHash = ChainHash(&t);

@@ -1,6 +1,7 @@
 #include "game/character/SimpleFootstepSystem.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
@@ -37,6 +38,8 @@ void SimpleFootstepSystem::FindTerrain() {
 
 void SimpleFootstepSystem::OnFrame() {
     const TPController* c = controller.Get();
+    if (c && !c->IsGrounded())
+        lastAirborneTime = engine::Time::GameTime();
     if (!footstepProperties || !c || !c->IsGrounded())
         return;
     if (c->IsJumping() && !jumped) {
@@ -51,7 +54,8 @@ void SimpleFootstepSystem::OnCollisionEnter(const engine::Collision& collision) 
     const TPController* c = controller.Get();
     if (!Enabled() || !footstepProperties || !c || !capsuleCollider)
         return;
-    if (!(jumped || !c->IsGrounded()) || !(collision.relativeVelocity.y > 0.0f))
+    if (!(jumped || !c->IsGrounded() || CameDownJustNow()) ||
+        !(collision.relativeVelocity.y > 0.0f))
         return;
     const Vector3 centre = capsuleCollider->WorldBounds().center;
     if (!engine::Physics::Raycast(centre, Vector3::down, engine::Mathf::Infinity,
@@ -60,6 +64,14 @@ void SimpleFootstepSystem::OnCollisionEnter(const engine::Collision& collision) 
         return;
     LandSoundProcessing();
     jumped = false;
+    lastAirborneTime = -1.0;
+}
+
+bool SimpleFootstepSystem::CameDownJustNow() const {
+    if (lastAirborneTime < 0.0)
+        return false;
+    const double grace = engine::Mathf::Max(LANDING_GRACE, 3.0f * engine::Time::FixedDeltaTime());
+    return engine::Time::GameTime() - lastAirborneTime <= grace;
 }
 
 const FootstepProperty& SimpleFootstepSystem::GetFootstepPropertyOfSurface(

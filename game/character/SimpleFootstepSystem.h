@@ -24,6 +24,11 @@ namespace Tarnwick::Runtime {
 class SimpleFootstepSystem : public engine::Component {
 public:
     static constexpr std::string_view TERRAIN_TAG = "Terrain";
+    // s: a contact this soon after the controller last reported no ground still counts as a
+    // landing (at least three physics steps are allowed). The ground test sees the ground in the
+    // frame the body reaches it, before the contact is reported, so that a plain fall (not a
+    // jump) would otherwise never sound.
+    static constexpr float LANDING_GRACE = 0.1f;
 
     void OnCreate() override;
     void OnStart() override;
@@ -61,6 +66,8 @@ public:
     engine::LayerMask GetIgnoreLayer() const { return ignoreLayer; }
     float GetMovedInterval() const { return movedInterval; }
     bool GetJumped() const { return jumped; }
+    // Game time the controller was last seen off the ground; -1 after a landing.
+    double GetLastAirborneTime() const { return lastAirborneTime; }
     const Utility::TerrainTextureDetector& GetTerrainTextureDetector() const {
         return terrainTextureDetector;
     }
@@ -85,6 +92,7 @@ protected:
 
 private:
     void FindTerrain();
+    bool CameDownJustNow() const;
 
     std::shared_ptr<FootstepProperties> footstepProperties;
     float stepInterval = 1.0f;  // m between two step sounds
@@ -93,9 +101,10 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::CapsuleCollider> capsuleCollider;
     engine::LayerMask ignoreLayer;
-    engine::Vector3 lastPosition;  // where the last distance measurement was taken
-    float movedInterval = 0.0f;    // m since the last step or landing sound
-    bool jumped = false;           // a jump was handled and no landing seen since
+    engine::Vector3 lastPosition;    // where the last distance measurement was taken
+    float movedInterval = 0.0f;      // m since the last step or landing sound
+    bool jumped = false;             // a jump was handled and no landing seen since
+    double lastAirborneTime = -1.0;  // s of game time; -1: not since the last landing
 };
 
 }  // namespace Tarnwick::Runtime

@@ -265,4 +265,39 @@ TEST(CharacterIKSystemTest, SteadyFramesAllocateNothing) {
     EXPECT_EQ(tarnwick::test::StopCountingAllocations(), 0u);
 }
 
+// The humanoid template's character standing at the edge of a 0.2 m step, its left foot over
+// the step and its right foot over the ground (as on the Playground): once the standing collider
+// has shortened, the body has come down and both soles stand on what is below them.
+TEST(CharacterIKSystemTest, TheHumanoidStandsWithOneFootOnAStepAndTheOtherOnTheGround) {
+    engine::World world;
+    world.AddSystem<engine::InputSystem>();
+    world.AddSystem<engine::PhysicsSystem>();
+    world.AddSystem<engine::AnimationSystem>();
+    engine::Scene& scene = world.Scenes().ActiveScene();
+    scene.CreateObject("Input").AddComponent<Tarnwick::Runtime::StandaloneController>();
+    Box(scene, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+    constexpr float STEP = 0.2f;                                     // m
+    Box(scene, "Step", {2.0f, 0.5f * STEP, 0}, {0.6f, STEP, 1.4f});  // edge at x = 2.3
+    content::HumanoidOptions options;
+    options.visuals = false;
+    options.position = {2.33f, STEP, 0};
+    engine::SceneObject& player = content::HumanoidTemplate::Build(options);
+    auto* ik = player.GetComponent<CharacterIKSystem>();
+    auto* animator = player.GetComponent<engine::Animator>();
+    ASSERT_NE(ik, nullptr);
+    for (int i = 0; i < 150; ++i)
+        world.Step(1.0f / 60.0f);
+    const Vector3 left = animator->GetBoneTransform(engine::HumanBodyBones::LeftFoot)->Position();
+    const Vector3 right = animator->GetBoneTransform(engine::HumanBodyBones::RightFoot)->Position();
+    ASSERT_LT(left.x, 2.3f);
+    ASSERT_GT(right.x, 2.3f);
+    EXPECT_NEAR(left.y - ik->GetFootOffset(), STEP, 0.02f);
+    EXPECT_NEAR(right.y - ik->GetFootOffset(), 0.0f, 0.02f);
+    // The body came down by half the shortening (the capsule shrinks about its centre).
+    auto* controller = player.GetComponent<TPController>();
+    EXPECT_NEAR(controller->GetColliderHeight(), content::HumanoidTemplate::CAPSULE_HEIGHT - 0.35f,
+                0.01f);
+    EXPECT_NEAR(player.GetTransform().Position().y, STEP - 0.175f, 0.01f);
+}
+
 }  // namespace

@@ -127,6 +127,23 @@ TEST(SimpleFootstepSystemTest, AJumpSoundsOnceAndTheLandingOnce) {
     EXPECT_EQ(rig.AllSteps(), steps);  // a jump on the spot covers no distance
 }
 
+// Coming down without a jump (dropped from a height, or off a ledge) sounds one landing too,
+// although the controller already stands on the ground when the contact is reported.
+TEST(SimpleFootstepSystemTest, APlainFallSoundsOneLanding) {
+    for (float height : {0.5f, 1.0f, 2.0f, 4.0f}) {
+        SCOPED_TRACE(height);
+        FootstepRig rig({-0.3f, 0, 0.2f});
+        rig.AddFootsteps();
+        rig.Seconds(0.5f);
+        ASSERT_EQ(rig.Lands(Surface::Grass), 0u);
+        rig.Teleport({-0.3f, height, 0.2f});
+        rig.Seconds(2.0f);
+        EXPECT_TRUE(rig.controller->IsGrounded());
+        EXPECT_EQ(rig.Lands(Surface::Grass), 1u);
+        EXPECT_FALSE(rig.footstepSystem->GetJumped());
+    }
+}
+
 TEST(SimpleFootstepSystemTest, TheJumpAndLandingSoundLikeTheSurface) {
     FootstepRig rig({DECK_X, 0, 0});
     rig.AddFootsteps();

@@ -73,6 +73,33 @@ TEST_F(ColliderTest, CapsuleResizeAtRunTimeKeepsTheBodyMoving) {
     EXPECT_NEAR(hit.point.y, 1.3f, 0.02f);
 }
 
+// A capsule shortened about its centre while it stands still (a character lowered for uneven
+// ground) drops until its new bottom stands on the ground: the contacts of its old bottom go.
+TEST_F(ColliderTest, ACapsuleShortenedInPlaceSettlesOnItsNewBottom) {
+    Ground();
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "capsule on a child" : "capsule on the body's object");
+        auto& player = Object("Player", {onChild ? 5.0f : 0.0f, 0.0f, 0});
+        SceneObject* holder = &player;
+        if (onChild) {
+            holder = &Object("Hull", Vector3::zero);
+            holder->GetTransform().SetParent(&player.GetTransform(), false);
+        }
+        auto& capsule = holder->AddComponent<CapsuleCollider>();
+        capsule.SetHeight(2.0f);
+        capsule.SetRadius(0.3f);
+        capsule.SetCenter({0, 1.0f, 0});
+        auto& body = player.AddComponent<RigidBody>();
+        body.SetConstraints(FREEZE_ROTATION);
+        Run(1.0f);
+        ASSERT_NEAR(player.GetTransform().Position().y, 0.0f, 0.01f);
+        capsule.SetHeight(1.4f);  // the bottom rises by 0.3 m
+        Run(1.0f);
+        EXPECT_NEAR(player.GetTransform().Position().y, -0.3f, 0.01f);
+        EXPECT_NEAR(capsule.WorldBounds().min().y, 0.0f, 0.01f);
+    }
+}
+
 // Resizing a capsule, on the body's own object or on a child of it, leaves the body where it
 // was and as fast as it was, and it flies on as before.
 TEST_F(ColliderTest, CapsuleResizeKeepsPoseAndVelocity) {

@@ -361,6 +361,27 @@ TEST_F(PhysicsSystemTest, TeleportsAndKinematicMovesAreSeenNextStep) {
     EXPECT_NEAR(rider.Position().x, 11.0f, 0.1f);
 }
 
+// A kinematic lift moved with MovePosition moves during the step: a box resting on it rises with
+// it, on its deck after every step, not a step's travel above it.
+TEST_F(PhysicsSystemTest, ARiderOfAKinematicLiftStaysOnTheDeck) {
+    Ground();
+    auto& lift = Object("Lift", {0, -0.25f, 0});
+    lift.AddComponent<BoxCollider>().SetSize({4, 0.5f, 4});  // deck at y = 0
+    auto& body = lift.AddComponent<RigidBody>();
+    body.SetIsKinematic(true);
+    auto& rider = DynamicBox("Rider", {0, 0.5f, 0});
+    Run(0.5f);
+    const float speed = 5.0f;  // m/s: 0.1 m per step
+    for (int i = 0; i < 50; ++i) {
+        body.MovePosition(body.Position() + Vector3{0, speed * STEP, 0});
+        Steps(1);
+        const float deck = lift.GetTransform().Position().y + 0.25f;
+        ASSERT_NEAR(rider.Position().y - 0.5f, deck, 0.01f) << "step " << i;
+        ASSERT_NEAR(rider.Velocity().y, speed, 0.2f) << "step " << i;
+    }
+    EXPECT_NEAR(lift.GetTransform().Position().y, 5.0f - 0.25f, 1e-3f);
+}
+
 // Every way of placing an object by hand (a teleport, a respawn, a platform's move) is what the
 // simulation and the queries see after the next step, and the object and body agree after it.
 TEST_F(PhysicsSystemTest, EveryWayOfMovingByHandIsSeenOnTheNextStep) {

@@ -65,35 +65,51 @@ TEST(EventTriggerScenarioTest, TheFirstOfTwoCollidersLeavingStopsTheTimedRemoval
         EXPECT_TRUE(s->Flag("PairTrigger.active")) << s->t;
 }
 
+// On the Playground's 0.2 m wooden step (its edge at x = 2.3) the player stands with the left
+// foot on the step and the right on the ground; the shortened collider lets the body down until
+// both soles stand (the foot bones are the IK goals, footOffset above the sole).
+TEST(CharacterIKScenarioTest, OnThePlaygroundsStepBothFeetStand) {
+    const Outcome run = RunScenario("playground-ik-step.json");
+    ASSERT_RAN(run);
+    const std::string left = "Player/Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot.position";
+    const std::string right = "Player/Hips/RightUpperLeg/RightLowerLeg/RightFoot.position";
+    for (const Sample* s : run.Between(1.5, 3.0)) {
+        SCOPED_TRACE(s->t);
+        const double offset = s->Number("Player:CharacterIKSystem.footOffset");
+        ASSERT_LT(s->Component(left, 0), 2.3);
+        ASSERT_GT(s->Component(right, 0), 2.3);
+        EXPECT_NEAR(s->Component(left, 1) - offset, 0.2, 0.02);
+        EXPECT_NEAR(s->Component(right, 1) - offset, 0.0, 0.02);
+        EXPECT_NEAR(s->Number("Player:TPController.colliderHeight"), 1.8 - 0.35, 0.01);
+    }
+}
+
 TEST(PlatformScenarioTest, ThePlayerRidesTheLiftTenMetresUpInTwoSeconds) {
     const Outcome run = RunScenario("platform-ride.json");
     ASSERT_RAN(run);
     const std::string lift = "RideLift.position";
     const std::string player = "Player.position";
+    const std::string velocity = "Player:RigidBody.velocity";
     // 10 m at 5 m/s: at the top 2 s after the player stood on it (the first step).
     EXPECT_LT(run.At(1.9).Component(lift, 1), 9.8);
     EXPECT_NEAR(run.At(2.1).Component(lift, 1), 10.0, 1e-4);
-    double lastGap = -1.0;
-    for (const Sample* s : run.Between(0.2, 1.95)) {
+    // Every frame, going up and after the stop: the feet (the capsule's bottom) on the deck,
+    // neither in it nor above it, not sliding off, and no upward speed once the lift stands.
+    for (const Sample* s : run.Between(0.0, 4.0)) {
         SCOPED_TRACE(s->t);
-        // Carried on top: never below the deck, never left behind, no jitter between samples
-        // (the gap is the one step of travel by which the rider leads the deck).
         const double gap = s->Component(player, 1) - s->Component(lift, 1);
-        EXPECT_GE(gap, -0.01);
-        EXPECT_LE(gap, 0.12);
-        if (lastGap >= 0.0) {
-            EXPECT_NEAR(gap, lastGap, 0.01);
-        }
-        lastGap = gap;
-        // Not sliding off.
+        EXPECT_NEAR(gap, 0.0, 0.01);
         EXPECT_NEAR(s->Component(player, 0), 0.0, 0.01);
         EXPECT_NEAR(s->Component(player, 2), 20.0, 0.01);
         EXPECT_TRUE(s->Flag("Player:TPController.isGrounded"));
+        if (s->t > 0.1 && s->t < 1.95) {
+            EXPECT_NEAR(s->Component(velocity, 1), 5.0, 0.05);
+        }
+        if (s->t > 2.1) {
+            EXPECT_LT(s->Component(velocity, 1), 0.01);
+        }
     }
-    // At rest on top once the lift has stopped.
-    const Sample& end = run.At(3.9);
-    EXPECT_NEAR(end.Component(player, 1), 10.0, 0.01);
-    EXPECT_TRUE(end.Flag("Player:TPController.isGrounded"));
+    EXPECT_NEAR(run.At(3.9).Component(player, 1), 10.0, 0.01);
 }
 
 TEST(PlatformScenarioTest, TheLiftGoesBackWhenLeftAndTurnsRoundAtOnce) {

@@ -296,6 +296,7 @@ private:
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
     std::vector<ColliderState*> overlapScratch_;
     std::vector<Collider*> componentScratch_;
+    btManifoldArray manifoldScratch_;  // the manifolds of a resized collider's pairs
 
     void InsertObject(btCollisionObject& object, bool isBody);
     void RemoveObject(btCollisionObject& object, bool isBody);
@@ -303,6 +304,7 @@ private:
     void RebuildBody(BodyState& body);
     void BuildShape(ColliderState& collider);
     void ShapeResized(ColliderState& collider);
+    void ForgetContactPoints(btCollisionObject* object);
     void AttachCollider(ColliderState& collider);
     void DetachCollider(ColliderState& collider);
     void QueueDirty(BodyState& body);
