@@ -57,18 +57,23 @@ struct WheelWork {
     float accStop = 0.0f;
 };
 
-// The ray test against the convex primitives converges only to within about a centimetre, and
-// not the same way from step to step. A suspension resting on that distance takes the noise as
-// travel: at 24 kN/m a centimetre is 240 N, a kick every few steps that keeps a standing vehicle
-// bouncing. For static boxes, spheres and capsules the exact distance along the ray is found
-// here (meshes and terrain are hit exactly already; moving colliders are left as hit).
+// The ray test against the convex primitives converges only to within a centimetre on a
+// track-sized box (a metre on a 3 km one), and not the same way from step to step. A
+// suspension resting on that distance takes the noise as travel: at 24 kN/m a centimetre is
+// 240 N, a kick every few steps that keeps a standing vehicle bouncing. For static boxes,
+// spheres and capsules the exact hit along the ray is found here (meshes and terrain are hit
+// exactly already; moving colliders are left as hit).
 Vector3 AbsVector(const Vector3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
-float RayBox(const Vector3& o, const Vector3& d, const Vector3& lo, const Vector3& hi) {
+// First t >= 0 on the axis-aligned box lo..hi, or -1; `axis` and `sign` name the face entered.
+float RayBox(const Vector3& o, const Vector3& d, const Vector3& lo, const Vector3& hi, int& axis,
+             float& sign) {
     float near = -std::numeric_limits<float>::infinity();
     float far = std::numeric_limits<float>::infinity();
+    axis = 1;
+    sign = 1.0f;
     for (int a = 0; a < 3; ++a) {
         if (std::fabs(d[a]) < 1e-9f) {
             if (o[a] < lo[a] || o[a] > hi[a])
@@ -77,9 +82,14 @@ float RayBox(const Vector3& o, const Vector3& d, const Vector3& lo, const Vector
         }
         float t0 = (lo[a] - o[a]) / d[a];
         float t1 = (hi[a] - o[a]) / d[a];
+        const float entered = t0 <= t1 ? -1.0f : 1.0f;  // lo face (normal -a) or hi face
         if (t0 > t1)
             std::swap(t0, t1);
-        near = std::max(near, t0);
+        if (t0 > near) {
+            near = t0;
+            axis = a;
+            sign = entered;
+        }
         far = std::min(far, t1);
     }
     return near <= far && far >= 0.0f ? std::max(near, 0.0f) : -1.0f;
@@ -128,28 +138,37 @@ float RayCapsule(const Vector3& o, const Vector3& d, const Vector3& a, const Vec
     return best;
 }
 
-void RefineGroundHit(const Vector3& origin, const Vector3& dir, RaycastHit& hit) {
+// Corrects `hit` on a static primitive to the exact point and normal along the ray (`dir` unit
+// length, `length` long). False when the exact ray misses: the wheel is then in the air.
+bool RefineGroundHit(const Vector3& origin, const Vector3& dir, float length, RaycastHit& hit) {
     const Collider* c = hit.collider.Get();
     if (c == nullptr || hit.Rigidbody() != nullptr)
-        return;
+        return true;
     const Transform& t = c->GetTransform();
     float exact = -1.0f;
+    Vector3 normal = hit.normal;
     switch (c->Shape()) {
         case ColliderShape::Box: {
             // In the collider's own frame the box is axis aligned, scale included; the map is
-            // affine, so the ray parameter carries over.
+            // affine, so the ray parameter carries over, and a face normal only turns.
             const auto& box = static_cast<const BoxCollider&>(*c);
             const Vector3 half = AbsVector(box.Size()) * 0.5f;
             const Vector3 o = t.InverseTransformPoint(origin);
             const Vector3 d = t.InverseTransformPoint(origin + dir) - o;
-            exact = RayBox(o, d, box.Center() - half, box.Center() + half);
+            int axis = 1;
+            float sign = 1.0f;
+            exact = RayBox(o, d, box.Center() - half, box.Center() + half, axis, sign);
+            Vector3 local;
+            local[axis] = sign;
+            normal = t.Rotation() * local;
             break;
         }
         case ColliderShape::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(*c);
             const Vector3 s = AbsVector(t.LossyScale());
-            exact = RaySphere(origin, dir, t.TransformPoint(sphere.Center()),
-                              sphere.Radius() * std::max({s.x, s.y, s.z}));
+            const Vector3 centre = t.TransformPoint(sphere.Center());
+            exact = RaySphere(origin, dir, centre, sphere.Radius() * std::max({s.x, s.y, s.z}));
+            normal = (origin + dir * exact - centre).Normalized();
             break;
         }
         case ColliderShape::Capsule: {
@@ -163,16 +182,21 @@ void RefineGroundHit(const Vector3& origin, const Vector3& dir, RaycastHit& hit)
             const Vector3 u = t.Rotation() * local;
             const Vector3 centre = t.TransformPoint(capsule.Center());
             exact = RayCapsule(origin, dir, centre - u * half, centre + u * half, r);
+            const Vector3 p = origin + dir * exact;
+            const float along = std::clamp(Vector3::Dot(p - centre, u), -half, half);
+            normal = (p - (centre + u * along)).Normalized();
             break;
         }
         default:
-            return;
+            return true;
     }
-    // Only a correction of the same surface: anything far off means the shapes disagree.
-    if (exact < 0.0f || std::fabs(exact - hit.distance) > 0.05f)
-        return;
+    if (exact < 0.0f || exact > length)
+        return false;
     hit.distance = exact;
     hit.point = origin + dir * exact;
+    if (normal.SqrMagnitude() > 0.5f)
+        hit.normal = normal;
+    return true;
 }
 
 }  // namespace
@@ -308,10 +332,8 @@ void PhysicsWorld::UpdateWheels(float dt) {
             w->lowest = origin - up * length;
             RaycastHit hit;
             const std::uint32_t mask = LayerRow(body->layer) & Physics::DEFAULT_RAYCAST_LAYERS;
-            const bool grounded =
-                RayNearest(origin, -up, length, mask, false, &hit, body) && hit.distance >= 0.0f;
-            if (grounded)
-                RefineGroundHit(origin, -up, hit);
+            const bool grounded = RayNearest(origin, -up, length, mask, false, &hit, body) &&
+                                  hit.distance >= 0.0f && RefineGroundHit(origin, -up, length, hit);
             const float inertia = 0.5f * wc.Mass() * wc.Radius() * wc.Radius();
             // Motor and spin damping act on the wheel alone.
             w->angularVelocity += wc.MotorTorque() * dt / inertia;
