@@ -27,17 +27,18 @@ struct BodyVelocity {
     btVector3 angular;
     btVector3 com;
     float inverseMass;
-    btMatrix3x3 inverseInertia;
+    btVector3 linearFactor{1, 1, 1};  // 0 on frozen axes (world)
+    btMatrix3x3 inverseInertia;       // frozen turning axes already taken out
 
     btVector3 At(const btVector3& p) const { return linear + angular.cross(p - com); }
     void Apply(const btVector3& impulse, const btVector3& p) {
-        linear += impulse * inverseMass;
+        linear += impulse * linearFactor * inverseMass;
         angular += inverseInertia * (p - com).cross(impulse);
     }
     // Effective mass at p along unit direction d.
     float MassAlong(const btVector3& p, const btVector3& d) const {
         const btVector3 rxd = (p - com).cross(d);
-        const float k = inverseMass + rxd.dot(inverseInertia * rxd);
+        const float k = inverseMass * d.dot(d * linearFactor) + rxd.dot(inverseInertia * rxd);
         return k > 1e-9f ? 1.0f / k : 0.0f;
     }
 };
@@ -306,6 +307,12 @@ void PhysicsWorld::UpdateWheels(float dt) {
         v.inverseMass = dynamic ? r.getInvMass() : 0.0f;
         v.inverseInertia =
             dynamic ? r.getInvInertiaTensorWorld() : btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        // Frozen axes: the simulation drops motion along them, so the wheels must not spend
+        // their push there (a body that may not turn would sink on a wheel off its centre).
+        v.linearFactor = r.getLinearFactor();
+        const btVector3 turn = r.getAngularFactor();
+        const btMatrix3x3 freeze(turn.x(), 0, 0, 0, turn.y(), 0, 0, 0, turn.z());
+        v.inverseInertia = freeze * v.inverseInertia * freeze;
 
         // The wheels ride on the simulated pose. An interpolated body's transform shows a pose
         // up to a step behind it, and a suspension measured there acts on stale compression: a
@@ -318,6 +325,11 @@ void PhysicsWorld::UpdateWheels(float dt) {
         auto toSimulated = [&](const Vector3& p) {
             return simulated.position + shownToSimulated * (p - shownPosition);
         };
+
+        // The body's motion as the step begins, without this step's gravity: what the dampers
+        // feel, the same for every wheel whatever order they are taken in.
+        BodyVelocity start = v;
+        start.linear -= gravityStep;
 
         WheelWork work[16];
         std::size_t count = 0;
@@ -366,7 +378,13 @@ void PhysicsWorld::UpdateWheels(float dt) {
             const JointSpring& spring = wc.SuspensionSpring();
             const float travel = wc.SuspensionDistance();
             const float target = (1.0f - spring.targetPosition) * travel;
-            const float speed = (w->compression - w->lastCompression) / dt;
+            // Travel speed (positive closing) from the motion of the mount over the ground: a
+            // wheel that comes to rest already touching (spawned, or teleported) gets no kick,
+            // and a moving ground counts.
+            btVector3 groundVelocity(0, 0, 0);
+            if (const RigidBody* under = hit.Rigidbody())
+                groundVelocity = ToBt(under->GetPointVelocity(hit.point));
+            const float speed = -(start.At(k.point) - groundVelocity).dot(ToBt(up));
             float force =
                 w->sprungMass * g * std::max(0.0f, Vector3::Dot(up, -gravity_.Normalized())) +
                 spring.spring * (w->compression - target) + spring.damper * speed;

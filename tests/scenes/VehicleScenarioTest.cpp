@@ -124,8 +124,9 @@ TEST(VehicleScenarioTest, AStandingBikeSettlesToZeroAndReverseEngagesAndBacksItU
     // Dropped 10 cm onto its wheels, it reads 0 within a second and a half, and stays at 0.
     for (const json& s : run.samples) {
         const double t = s.at("t").get<double>();
-        if (t >= 1.5 && t < 3.0)
+        if (t >= 1.5 && t < 3.0) {
             EXPECT_EQ(Num(s, SPEED), 0.0) << "at " << t;
+        }
     }
     EXPECT_FALSE(run.At(1.9).at("Motorbike:BikeController.isReverseOn").get<bool>());
     EXPECT_TRUE(run.At(2.2).at("Motorbike:BikeController.isReverseOn").get<bool>());
