@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelGroundHit.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
 
 // Wheels: a ray per wheel, then suspension, motor, brake and tyre impulses on the vehicle body,
@@ -139,8 +140,8 @@ float RayCapsule(const Vector3& o, const Vector3& d, const Vector3& a, const Vec
     return best;
 }
 
-// Corrects `hit` on a static primitive to the exact point and normal along the ray (`dir` unit
-// length, `length` long). False when the exact ray misses: the wheel is then in the air.
+}  // namespace
+
 bool RefineGroundHit(const Vector3& origin, const Vector3& dir, float length, RaycastHit& hit) {
     const Collider* c = hit.collider.Get();
     if (c == nullptr || hit.Rigidbody() != nullptr)
@@ -199,8 +200,6 @@ bool RefineGroundHit(const Vector3& origin, const Vector3& dir, float length, Ra
         hit.normal = normal;
     return true;
 }
-
-}  // namespace
 
 void PhysicsWorld::AddWheel(WheelCollider& wheel) {
     if (wheel.state_)
