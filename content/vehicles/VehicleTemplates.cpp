@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -176,7 +177,7 @@ engine::WheelCollider& AddWheelCollider(SceneObject& o, int spring) {
     wheel.SetRadius(WHEEL_RADIUS);
     wheel.SetSuspensionDistance(SUSPENSION_TRAVEL);
     wheel.SetMass(25.0f);
-    wheel.SetSuspensionSpring({static_cast<float>(spring), 600.0f, 0.5f});
+    wheel.SetSuspensionSpring({static_cast<float>(spring), 1800.0f, 0.5f});
     wheel.SetForwardFriction({0.4f, 1.2f, 0.8f, 0.8f, 1.0f});
     wheel.SetSidewaysFriction({0.25f, 1.2f, 0.6f, 0.7f, 1.0f});
     return wheel;
@@ -324,6 +325,20 @@ SceneObject& BuildMotorbike(engine::Scene& scene, const BikeClips& clips) {
     controller.MaxEngineRPM = 9000.0f;
     controller.EngineRedline = 8500.0f;
     controller.MinEngineRPM = 3500.0f;
+    // Full steering turns at about 8 m/s^2 at any speed above 20 km/h (the bike leans near 40
+    // degrees): atan(8 m/s^2 x wheelbase / v^2), with its slopes as tangents. Steering that is
+    // allowed more than that at speed leans the bike into the crash band (2 g at 75 km/h on a
+    // 4 degree lock).
+    controller.wheelbarRestrictCurve =
+        engine::AnimationCurve{engine::Keyframe(0.0f, 20.0f, 0.0f, 0.0f),
+                               engine::Keyframe(20.0f, 20.0f, 0.0f, 0.0f),
+                               engine::Keyframe(30.0f, 9.8f, -0.64f, -0.64f),
+                               engine::Keyframe(40.0f, 5.55f, -0.276f, -0.276f),
+                               engine::Keyframe(55.0f, 2.94f, -0.107f, -0.107f),
+                               engine::Keyframe(75.0f, 1.58f, -0.042f, -0.042f),
+                               engine::Keyframe(100.0f, 0.89f, -0.018f, -0.018f),
+                               engine::Keyframe(130.0f, 0.53f, -0.008f, -0.008f),
+                               engine::Keyframe(160.0f, 0.35f, 0.0f, 0.0f)};
     // Shift points at the redline: about 40, 60, 80, 97, 112 and 130 km/h.
     controller.GearRatio = {25.6f, 17.1f, 12.8f, 10.6f, 9.2f, 7.9f};
 

@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelGroundHit.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
 
 namespace engine::detail {
@@ -118,9 +119,15 @@ float PhysicsWorld::SweepFraction(BodyState& body, const btVector3& motion, btVe
         RaycastHit hit;
         const std::uint32_t mask = LayerRow(body.layer) & Physics::DEFAULT_RAYCAST_LAYERS;
         if (RayNearest(w->lowest, FromBt(d / distance), distance, mask, false, &hit, &body) &&
-            hit.distance >= 0.0f) {
+            hit.distance >= 0.0f &&
+            RefineGroundHit(w->lowest, FromBt(d / distance), distance, hit)) {
             const float f = hit.distance / distance;
-            if (f < fraction && ToBt(hit.normal).dot(d) < -ALLOWED_PENETRATION) {
+            // Only ground the wheel could stand on stops it: the end of a ray is no solid, and
+            // met on the end face of a ramp or a wall (the hull meets those) it would stop a
+            // flying bike dead in the air.
+            const Vector3 wheelUp = (w->origin - w->lowest).Normalized();
+            if (f < fraction && ToBt(hit.normal).dot(d) < -ALLOWED_PENETRATION &&
+                Vector3::Dot(hit.normal, wheelUp) > 0.5f) {
                 fraction = f;
                 normal = ToBt(hit.normal);
             }

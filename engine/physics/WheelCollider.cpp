@@ -66,6 +66,11 @@ void WheelCollider::SetWheelDampingRate(float rate) {
                    "SetWheelDampingRate: must be finite and >= 0");
     wheelDampingRate_ = rate;
 }
+void WheelCollider::SetRollingResistance(float fraction) {
+    TARNWICK_CHECK(std::isfinite(fraction) && fraction >= 0 && fraction <= 1,
+                   "SetRollingResistance: must be finite and within 0..1");
+    rollingResistance_ = fraction;
+}
 void WheelCollider::SetSuspensionSpring(const JointSpring& spring) {
     TARNWICK_CHECK(std::isfinite(spring.spring) && std::isfinite(spring.damper) &&
                        std::isfinite(spring.targetPosition) && spring.spring >= 0 &&
@@ -143,6 +148,9 @@ void WheelCollider::Describe(TypeBuilder<WheelCollider>& type) {
     type.Setting("mass", &WheelCollider::Mass, &WheelCollider::SetMass).Unit("kg").Min(0);
     type.Setting("wheelDampingRate", &WheelCollider::WheelDampingRate,
                  &WheelCollider::SetWheelDampingRate);
+    type.Setting("rollingResistance", &WheelCollider::RollingResistance,
+                 &WheelCollider::SetRollingResistance)
+        .Range(0, 1);
     type.Setting("suspensionSpring", &WheelCollider::SuspensionSpring,
                  &WheelCollider::SetSuspensionSpring);
     type.Setting("forwardFriction", &WheelCollider::ForwardFriction,

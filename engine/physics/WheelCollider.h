@@ -45,6 +45,11 @@ public:
     // Spin damping, N·m·s per radian.
     float WheelDampingRate() const { return wheelDampingRate_; }
     void SetWheelDampingRate(float rate);
+    // Rolling resistance of the tyre on the ground, as a fraction of the wheel's load (0.01 to
+    // 0.02 for road tyres): it works like a light brake, so a free-rolling vehicle left alone
+    // comes to rest instead of creeping on for ever at a few cm/s. 0 rolls without loss.
+    float RollingResistance() const { return rollingResistance_; }
+    void SetRollingResistance(float fraction);
     const JointSpring& SuspensionSpring() const { return suspensionSpring_; }
     void SetSuspensionSpring(const JointSpring& spring);
     const WheelFrictionCurve& ForwardFriction() const { return forwardFriction_; }
@@ -84,6 +89,7 @@ private:
     float suspensionDistance_ = 0.3f;
     float mass_ = 20.0f;
     float wheelDampingRate_ = 0.25f;
+    float rollingResistance_ = 0.015f;
     JointSpring suspensionSpring_{35000.0f, 4500.0f, 0.5f};
     WheelFrictionCurve forwardFriction_{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction_{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "tests/physics/PhysicsFixture.h"
@@ -101,7 +102,7 @@ TEST_F(WheelColliderTest, TwoWheelerWithLowCentreOfMassIsRideable) {
     EXPECT_LT(std::fabs(bike.Position().x), 0.5f);
     // Steer: it turns and stays up.
     rear.SetMotorTorque(60.0f);
-    front.SetSteerAngle(10.0f);
+    front.SetSteerAngle(3.0f);  // about 0.5 g at this speed
     Run(3.0f);
     EXPECT_GT(bike.Position().x, 1.0f);
     EXPECT_GT((bike.Rotation() * Vector3::up).y, 0.85f);
@@ -188,4 +189,96 @@ TEST_F(WheelColliderTest, AHardLandingOnTheBumpStopDoesNotThrowTheBodyBackUp) {
     }
     EXPECT_LT(impact, -6.0f);
     EXPECT_LT(rebound, 0.5f * -impact);
+}
+
+TEST_F(WheelColliderTest, AnInterpolatedTwoWheelerDroppedOntoItsWheelsComesToRest) {
+    // The shown pose of an interpolated body trails the simulation; the wheels must not measure
+    // their springs there, or the lag feeds the bounce and the body never settles.
+    Ground({40, 1, 40});
+    auto& bike = Vehicle({0, 0.95f, 0}, Quaternion::identity, {0.3f, 0.5f, 1.6f}, 400.0f,
+                         {{0, 0, 0.75f}, {0, 0, -0.75f}}, 0.32f);
+    bike.SetCenterOfMass({0, -0.5f, 0});
+    bike.SetInterpolation(RigidbodyInterpolation::Interpolate);
+    for (WheelCollider* w : wheels) {
+        w->SetSuspensionDistance(0.2f);
+        w->SetSuspensionSpring({24000.0f, 1800.0f, 0.5f});
+    }
+    Run(2.0f);
+    EXPECT_LT(bike.Velocity().Magnitude(), 0.005f);
+    EXPECT_LT(bike.AngularVelocity().Magnitude(), 0.005f);
+    // And it stays there: no creeping off on its free wheels.
+    const Vector3 rested = bike.Position();
+    Run(5.0f);
+    EXPECT_LT((bike.Position() - rested).Magnitude(), 0.002f);
+    EXPECT_LT(std::fabs(wheels[0]->Rpm()), 0.1f);
+}
+
+struct GroundShapeCase {
+    const char* name;
+    ColliderShape shape;
+};
+
+class WheelOnGroundShapeTest : public WheelColliderTest,
+                               public ::testing::WithParamInterface<GroundShapeCase> {};
+
+TEST_P(WheelOnGroundShapeTest, TheContactIsOnTheSurfaceToAFractionOfAMillimetre) {
+    // A wheel over the top of a static box and sphere, their tops at y = 1, from a few heights:
+    // the spring rests on this distance, so centimetre noise would be felt as bumps.
+    auto& o = Object("Shape", {0, 0, 0});
+    switch (GetParam().shape) {
+        case ColliderShape::Box:
+            o.GetTransform().SetLocalScale({4, 2, 4});
+            o.AddComponent<BoxCollider>();  // 1 m cube scaled: top at 1
+            break;
+        default:
+            o.AddComponent<SphereCollider>().SetRadius(1.0f);
+            break;
+    }
+    auto& body = Vehicle({0.0f, 1.5f, 0.0f}, Quaternion::identity, {0.2f, 0.2f, 0.2f}, 10.0f,
+                         {{0, 0, 0}}, 0.3f);
+    body.SetIsKinematic(true);
+    for (float height : {1.45f, 1.5f, 1.531f, 1.577f}) {
+        body.SetPosition({0.013f, height, 0.007f});
+        Steps(1);
+        WheelHit hit;
+        ASSERT_TRUE(wheels[0]->GetGroundHit(hit)) << GetParam().name << " from " << height;
+        EXPECT_NEAR(hit.point.y, 1.0f, 2e-4f) << GetParam().name << " from " << height;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WheelOnGroundShapeTest,
+                         ::testing::Values(GroundShapeCase{"box", ColliderShape::Box},
+                                           GroundShapeCase{"sphere", ColliderShape::Sphere}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WheelColliderTest, AFreeRollingCarComesToRestOnItsTyresRollingResistance) {
+    Ground({200, 1, 200});
+    auto& car = Vehicle(
+        {0, 0.9f, 0}, Quaternion::identity, {1.8f, 0.5f, 4.0f}, 1200.0f,
+        {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}},
+        0.35f);
+    Run(1.5f);
+    car.SetVelocity({0, 0, 0.5f});
+    Run(4.0f);  // 1.5 % of g slows it by 0.15 m/s^2
+    EXPECT_LT(car.Velocity().Magnitude(), 0.002f);
+    // Without it, the same push rolls on.
+    for (WheelCollider* w : wheels)
+        w->SetRollingResistance(0.0f);
+    car.SetVelocity({0, 0, 0.5f});
+    Run(2.0f);
+    EXPECT_GT(car.Velocity().z, 0.4f);
+}
+
+TEST_F(WheelColliderTest, ASteepPitchedBodyOnItsRearWheelIsNotPushedBackByItsOwnWeight) {
+    // A bike held 40 degrees nose up on its rear wheel (the front in the air): the strut leans
+    // back, but the ground only pushes up, so on a free wheel the body stays where it is.
+    Ground({200, 1, 200});
+    const Quaternion pitch = Quaternion::Euler(-40.0f, 0.0f, 0.0f);
+    auto& bike = Vehicle({0, 0.6f, 0}, pitch, {0.3f, 0.3f, 0.3f}, 200.0f, {{0, 0, -0.5f}}, 0.3f);
+    bike.SetConstraints(FREEZE_ROTATION);
+    Run(1.0f);
+    const Vector3 start = bike.Position();
+    Run(2.0f);
+    EXPECT_LT(std::fabs(bike.Position().z - start.z), 0.02f);
+    EXPECT_TRUE(wheels[0]->IsGrounded());
 }

@@ -4,6 +4,7 @@
 // `set`. Each test reads the printed probe lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -106,4 +107,71 @@ TEST(VehicleScenarioTest, TheHelicopterStaysDownWithTheLiftOffClimbsWithItAndFli
     EXPECT_GT(Num(run.At(9.0), HELI, 2), 1.0);  // tipped forward, it moves forward
     EXPECT_GT(Num(run.At(9.0), "Helicopter:HeliMovement.angle"),
               Num(run.At(6.0), "Helicopter:HeliMovement.angle"));
+}
+
+namespace {
+
+// Degrees off upright, folded into [0, 180].
+double Tilt(double degrees) {
+    return degrees > 180.0 ? 360.0 - degrees : degrees;
+}
+
+}  // namespace
+
+TEST(VehicleScenarioTest, AStandingBikeSettlesToZeroAndReverseEngagesAndBacksItUp) {
+    const ScenarioRun run = RunScenario("bike-standstill.json");
+    ASSERT_RAN(run);
+    // Dropped 10 cm onto its wheels, it reads 0 within a second and a half, and stays at 0.
+    for (const json& s : run.samples) {
+        const double t = s.at("t").get<double>();
+        if (t >= 1.5 && t < 3.0) {
+            EXPECT_EQ(Num(s, SPEED), 0.0) << "at " << t;
+        }
+    }
+    EXPECT_FALSE(run.At(1.9).at("Motorbike:BikeController.isReverseOn").get<bool>());
+    EXPECT_TRUE(run.At(2.2).at("Motorbike:BikeController.isReverseOn").get<bool>());
+    // W in reverse backs it up slowly; released, it stops and C goes forward again.
+    EXPECT_LT(Num(run.At(6.0), BIKE, 2), Num(run.At(3.0), BIKE, 2) - 0.1);
+    EXPECT_GT(Num(run.At(5.0), SPEED), 0.0);
+    EXPECT_EQ(Num(run.At(7.4), SPEED), 0.0);
+    EXPECT_FALSE(run.At(7.8).at("Motorbike:BikeController.isReverseOn").get<bool>());
+    EXPECT_FALSE(run.samples.back().at("Motorbike:BikeController.crashed").get<bool>());
+}
+
+TEST(VehicleScenarioTest, ThroughTheGearsSwervingAtTheTopOfEachTheBikeStaysUpright) {
+    const ScenarioRun run = RunScenario("bike-gears.json");
+    ASSERT_RAN(run);
+    double topSpeed = 0.0, worstRoll = 0.0;
+    int topGear = 0;
+    for (const json& s : run.samples) {
+        EXPECT_FALSE(s.at("Motorbike:BikeController.crashed").get<bool>()) << s.at("t");
+        topSpeed = std::max(topSpeed, Num(s, SPEED));
+        topGear = std::max(topGear, static_cast<int>(Num(s, GEAR)));
+        worstRoll = std::max(worstRoll, Tilt(Num(s, PITCH_ROT, 2)));
+    }
+    EXPECT_GT(topSpeed, 90.0);
+    EXPECT_GE(topGear, 3);
+    // Leaning into the swerves, well short of the crash band (65 degrees).
+    EXPECT_GT(worstRoll, 5.0);
+    EXPECT_LT(worstRoll, 45.0);
+}
+
+TEST(VehicleScenarioTest, TheBigJumpAtSixtyLandsAndRidesOn) {
+    const ScenarioRun run = RunScenario("bike-jump.json");
+    ASSERT_RAN(run);
+    bool flew = false;
+    for (const json& s : run.samples) {
+        EXPECT_FALSE(s.at("Motorbike:BikeController.crashed").get<bool>()) << s.at("t");
+        if (Num(s, BIKE, 1) > 4.0)
+            flew = true;
+    }
+    EXPECT_TRUE(flew);
+    EXPECT_GT(Num(run.At(2.0), SPEED), 50.0);  // at the ramp
+    EXPECT_LT(Num(run.At(2.0), SPEED), 70.0);
+    // Past the landing, on both wheels, level and still driving.
+    const json& end = run.samples.back();
+    EXPECT_GT(Num(end, BIKE, 2), 200.0);
+    EXPECT_LT(Tilt(Num(end, PITCH_ROT, 0)), 5.0);
+    EXPECT_LT(Tilt(Num(end, PITCH_ROT, 2)), 5.0);
+    EXPECT_GT(Num(end, SPEED), 60.0);
 }

@@ -441,7 +441,7 @@ TEST_F(BikeControllerTest, WheelColoursShowThrottleAndBrakes) {
     EXPECT_EQ(WheelColour(bike->meshRearWheel), Color::black);
 }
 
-TEST_F(BikeControllerTest, FullThrottleLiftsTheFrontAndTheFrontBrakeLiftsTheRear) {
+TEST_F(BikeControllerTest, FullThrottleLiftsTheFrontAndTheFrontBrakePitchesItOntoTheFront) {
     Ride();
     Steps(25);
     // Full throttle: the centre of mass goes behind the rear axle and the bike wheelies.
@@ -454,7 +454,7 @@ TEST_F(BikeControllerTest, FullThrottleLiftsTheFrontAndTheFrontBrakeLiftsTheRear
             most = std::max(most, 360.0f - pitch);
     }
     EXPECT_GT(most, 10.0f) << "a wheelie";
-    // Let it down, ride on, then the full front brake tips it onto the front wheel.
+    // Let it down, ride on, then the full front brake pitches it onto the front wheel.
     hub->Vertical = 0.0f;
     hub->restartBike = true;
     Steps(1);
@@ -463,14 +463,20 @@ TEST_F(BikeControllerTest, FullThrottleLiftsTheFrontAndTheFrontBrakeLiftsTheRear
     Body().SetVelocity(bike->GetTransform().Forward() * 14.0f);
     Steps(1);
     hub->Vertical = -1.0f;
-    float nose = 0.0f;
+    float nose = 0.0f, shift = 0.0f;
     for (int i = 0; i < 120 && bike->bikeSpeed > 0.5f; ++i) {
         Steps(1);
         const float pitch = bike->GetTransform().EulerAngles().x;
         if (pitch < 180.0f)
             nose = std::max(nose, pitch);
+        WheelHit frontHit, rearHit;
+        if (front->GetGroundHit(frontHit) && rear->GetGroundHit(rearHit))
+            shift = std::max(shift, frontHit.force / std::max(rearHit.force, 1.0f));
     }
-    EXPECT_GT(nose, 4.0f) << "a stoppie";
+    // The tyre slides at 0.8 g of the front's load: the weight goes forward and the nose dips on
+    // the fork (the rear cannot lift at that: the centre of mass sits far behind the front axle).
+    EXPECT_GT(nose, 1.0f) << "the nose dips";
+    EXPECT_GT(shift, 1.6f) << "the front carries the weight";
 }
 
 TEST_F(BikeControllerTest, ParkedOnA10DegreeSlopeWithTheRearBrakeItStaysPut) {
