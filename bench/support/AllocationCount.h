@@ -1,12 +1,76 @@
 #pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "tests/support/AllocationCounter.h"
 
 namespace tarnwick::bench {
 
-// Heap allocations made through operator new since the program started (all threads): the one
-// allocation counter the tests use too.
+// Heap allocations counted at malloc (operator new, C code, Bullet's btAlignedAlloc, every
+// library's) since the program started, all threads. The counter replaces malloc in these
+// release-built programs; see tests/support/AllocationCounter.cpp.
 inline long AllocationCount() {
     return static_cast<long>(tarnwick::test::AllocationsSoFar());
 }
+
+// Allocations of measured steady frames, counted at malloc on the thread that runs the frames
+// (the frame loop's own: a GL driver's or sound mixer's threads are left out). Goal: 0.
+//
+// Set TARNWICK_ALLOC_TRACE=N to print a backtrace of each of the first N allocations made inside
+// measured frames (stderr; pipe through c++filt): where a late allocation comes from.
+class SteadyAllocations {
+public:
+    SteadyAllocations() {
+        if (const char* trace = std::getenv("TARNWICK_ALLOC_TRACE"))
+            traceBudget_ = std::atoi(trace);
+    }
+    // Around each measured frame.
+    void Begin() {
+        if (traceBudget_ > 0)
+            tarnwick::test::TraceAllocations(traceBudget_);
+        before_ = tarnwick::test::ThisThreadAllocations();
+    }
+    void End() {
+        const auto made = static_cast<long>(tarnwick::test::ThisThreadAllocations() - before_);
+        if (traceBudget_ > 0)
+            traceBudget_ = tarnwick::test::TraceAllocations(0);
+        if (made > 0 && firstAllocatingFrame_ < 0)
+            firstAllocatingFrame_ = frames_;
+        total_ += made;
+        allocatingFrames_ += made > 0;
+        worst_ = made > worst_ ? made : worst_;
+        ++frames_;
+    }
+
+    long Total() const { return total_; }
+    long Frames() const { return frames_; }
+    long Worst() const { return worst_; }
+    double PerFrame() const {
+        return frames_ > 0 ? static_cast<double>(total_) / static_cast<double>(frames_) : 0.0;
+    }
+
+    // Counters allocations_per_frame, allocating_frames and worst_frame_allocations, and a line
+    // on stdout against the goal (0 per steady frame).
+    void Report(benchmark::State& state, const char* what) const {
+        state.counters["allocations_per_frame"] = PerFrame();
+        state.counters["allocating_frames"] = static_cast<double>(allocatingFrames_);
+        state.counters["worst_frame_allocations"] = static_cast<double>(worst_);
+        std::printf(
+            "%s: %.3f heap allocations per steady frame (malloc level; goal 0): %ld in %ld "
+            "of %ld frames, the first in frame %ld, at most %ld in one\n",
+            what, PerFrame(), total_, allocatingFrames_, frames_, firstAllocatingFrame_, worst_);
+    }
+
+private:
+    std::size_t before_ = 0;
+    long total_ = 0;
+    long frames_ = 0;
+    long worst_ = 0;
+    long allocatingFrames_ = 0;
+    long firstAllocatingFrame_ = -1;
+    int traceBudget_ = 0;
+};
 
 }  // namespace tarnwick::bench

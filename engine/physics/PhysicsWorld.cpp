@@ -22,6 +22,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/bullet/PhysicsMemoryPool.h"
 
 namespace engine::detail {
 
@@ -182,6 +183,7 @@ struct FilterCallback : btOverlapFilterCallback {
 // ---------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() {
+    InstallPhysicsMemoryPool();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
