@@ -63,6 +63,7 @@ void AnimateHumanoids(benchmark::State& state, bool ik) {
         SceneObject& body = content::HumanoidTemplate::Build(options);
         body.AddComponent<Driver>().ik = ik;
     }
+    world.WarmUp();
     for (int i = 0; i < 120; ++i)  // warm-up: starts, first transitions
         world.Step(DT);
 

@@ -362,6 +362,7 @@ public:
         }
         // Full forward input at the run velocity (m = 1, no sprint).
         script.SetAxis("Vertical", 1.0f);
+        world_.WarmUp();  // what loading a scene runs: buffers sized from the scene
     }
 
     void Step() {

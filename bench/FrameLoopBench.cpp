@@ -18,6 +18,7 @@ void BM_FrameLoopEmptyOnFrame(benchmark::State& state) {
     engine::World world;
     for (int i = 0; i < count; ++i)
         engine::SceneObject::Create("Object").AddComponent<EmptyFrame>();
+    world.WarmUp();
     for (int i = 0; i < 10; ++i)  // warm-up: starts, list rebuilds
         world.Step(1.0f / 60.0f);
 
@@ -41,6 +42,7 @@ void BM_SteadyThousandFramesAllocations(benchmark::State& state) {
     engine::World world;
     for (int i = 0; i < 10000; ++i)
         engine::SceneObject::Create("Object").AddComponent<EmptyFrame>();
+    world.WarmUp();
     for (int i = 0; i < 10; ++i)
         world.Step(1.0f / 60.0f);
     tarnwick::bench::SteadyAllocations allocations;

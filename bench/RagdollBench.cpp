@@ -70,6 +70,7 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
         world.Step(FRAME);
         ++frame;
     };
+    world.WarmUp();
     // Warm-up: two full cycles, so that every ragdoll has been thrown and got up twice.
     for (int i = 0; i < 2 * CYCLE_FRAMES; ++i)
         step();

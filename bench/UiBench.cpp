@@ -103,6 +103,7 @@ struct UiScene {
             text.SetText("Кнопка " + std::to_string(i));
             text.SetAlignment(TextAnchor::MiddleCenter);
         }
+        world.WarmUp();
         for (int i = 0; i < 30; ++i)  // warm-up: fonts baked, lists grown
             world.Step(1.0f / 60.0f);
     }

@@ -71,6 +71,7 @@ void RunFrames(benchmark::State& state, const char* name, Setup setup, int warmu
     engine::AddEngineSystems(world, engine::AudioOutput::Silent);
     Ground();
     setup();
+    world.WarmUp();
     for (int i = 0; i < warmup; ++i)
         world.Step(STEP);
     tarnwick::bench::SteadyAllocations allocations;
@@ -125,6 +126,7 @@ void BM_SkidMarksSteadyState(benchmark::State& state) {
     auto& hub = engine::SceneObject::Create("gameScenario").AddComponent<controlHub>();
     BikeController& bike = *Spawn("Motorbike", {0, 0.52f, 0})->GetComponent<BikeController>();
     auto& skid = *bike.GetSceneObject().GetComponent<BikeSkid>();
+    world.WarmUp();
     for (int i = 0; i < 60; ++i)
         world.Step(STEP);
     hub.rearBrakeOn = true;

@@ -375,6 +375,12 @@ void World::DestroySceneNow(Scene& scene) {
 void World::NotifySceneLoaded(Scene& scene) {
     for (auto& s : systems_)
         s->SceneLoaded(scene);
+    WarmUp();
+}
+
+void World::WarmUp() {
+    for (auto& s : systems_)
+        s->WarmUp();
 }
 
 void World::Quit() {
