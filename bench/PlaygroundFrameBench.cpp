@@ -11,7 +11,8 @@
 //               the immediate-mode GUI pass, building and drawing (no tool window is open)
 // The wall time per iteration is the whole frame (render + logic).
 // Heap allocations per frame are counted at malloc on the frame's thread (goal 0); with GL the
-// driver's allocations on that thread count too, its own worker threads' do not.
+// driver's allocations on that thread count too (Mesa's llvmpipe makes several hundred a frame
+// inside our draw calls), its own worker threads' do not. The null renderer's figure is ours.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,7 +101,8 @@ void BM_PlaygroundFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.SetLabel(gl ? render.Backend().Name() : "null renderer");
-    allocations.Report(state, gl ? "BM_PlaygroundFrame/gl" : "BM_PlaygroundFrame/null");
+    allocations.Report(state, gl ? "BM_PlaygroundFrame/gl (the GL driver's own included)"
+                                 : "BM_PlaygroundFrame/null");
 }
 // 600 frames: ten seconds of play. One run each: the set-up (a window, the scene) is not timed.
 BENCHMARK(BM_PlaygroundFrame)

@@ -19,7 +19,9 @@ inline long AllocationCount() {
 // (the frame loop's own: a GL driver's or sound mixer's threads are left out). Goal: 0.
 //
 // Set TARNWICK_ALLOC_TRACE=N to print a backtrace of each of the first N allocations made inside
-// measured frames (stderr; pipe through c++filt): where a late allocation comes from.
+// measured frames (stderr; pipe through c++filt): where a late allocation comes from. Frames of
+// functions with internal linkage show only as "bench_X(+0x1234)":
+// `addr2line -f -C -e build/release/bench/bench_X 0x1234` names them.
 class SteadyAllocations {
 public:
     SteadyAllocations() {
