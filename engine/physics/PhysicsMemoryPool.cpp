@@ -14,8 +14,8 @@
 #if defined(__SANITIZE_ADDRESS__)
 // Declared here because GCC ships no sanitizer headers; the ASan runtime provides them. Free
 // blocks are poisoned, so that a use after free in pooled memory is still caught.
-extern "C" void __asan_poison_memory_region(void const volatile* addr, std::size_t size);
-extern "C" void __asan_unpoison_memory_region(void const volatile* addr, std::size_t size);
+extern "C" void __asan_poison_memory_region(void volatile* addr, std::size_t size);
+extern "C" void __asan_unpoison_memory_region(void volatile* addr, std::size_t size);
 #define TARNWICK_POISON(p, n) __asan_poison_memory_region((p), (n))
 #define TARNWICK_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
 #else
