@@ -162,7 +162,7 @@ void BM_SkidMarksSteadyState(benchmark::State& state) {
     }
     const double made = skid.MarksMade() - madeBefore;
     // Each new mark is an Instantiate of the decal template: allowed, and counted per mark.
-    allocations.Report(state, "BM_SkidMarksSteadyState (decal copies allowed)");
+    allocations.Report(state, "BM_SkidMarksSteadyState", "allowed, a decal copy a mark");
     state.counters["marks/frame"] = benchmark::Counter(made / static_cast<double>(frames));
     state.counters["allocs/mark"] =
         benchmark::Counter(made > 0 ? static_cast<double>(allocations.Total()) / made : 0.0);

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/AllocationCounter.h"
 
@@ -14,6 +17,33 @@ namespace tarnwick::bench {
 inline long AllocationCount() {
     return static_cast<long>(tarnwick::test::AllocationsSoFar());
 }
+
+// The lines SteadyAllocations::Report writes, printed when the program ends: Google Benchmark
+// runs a benchmark several times to settle its iteration count, and the last run is the one
+// reported.
+class AllocationReport {
+public:
+    ~AllocationReport() {
+        for (const auto& [name, line] : lines_)
+            std::fputs(line.c_str(), stdout);
+    }
+    static AllocationReport& Get() {
+        static AllocationReport report;
+        return report;
+    }
+    void Set(const std::string& name, std::string line) {
+        for (auto& [n, l] : lines_) {
+            if (n == name) {
+                l = std::move(line);
+                return;
+            }
+        }
+        lines_.emplace_back(name, std::move(line));
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> lines_;
+};
 
 // Allocations of measured steady frames, counted at malloc on the thread that runs the frames
 // (the frame loop's own: a GL driver's or sound mixer's threads are left out). Goal: 0.
@@ -54,15 +84,25 @@ public:
     }
 
     // Counters allocations_per_frame, allocating_frames and worst_frame_allocations, and a line
-    // on stdout against the goal (0 per steady frame).
-    void Report(benchmark::State& state, const char* what) const {
+    // against the goal (0 per steady frame), printed when the program ends.
+    // `exception`: why this benchmark's allocations are allowed (null: they are not).
+    void Report(benchmark::State& state, const char* what, const char* exception = nullptr) const {
         state.counters["allocations_per_frame"] = PerFrame();
         state.counters["allocating_frames"] = static_cast<double>(allocatingFrames_);
         state.counters["worst_frame_allocations"] = static_cast<double>(worst_);
-        std::printf(
-            "%s: %.3f heap allocations per steady frame (malloc level; goal 0): %ld in %ld "
-            "of %ld frames, the first in frame %ld, at most %ld in one\n",
-            what, PerFrame(), total_, allocatingFrames_, frames_, firstAllocatingFrame_, worst_);
+        char line[512];
+        if (total_ == 0)
+            std::snprintf(line, sizeof line,
+                          "%s: 0 heap allocations per steady frame (malloc level; goal 0: met) in "
+                          "%ld frames\n",
+                          what, frames_);
+        else
+            std::snprintf(line, sizeof line,
+                          "%s: %.3f heap allocations per steady frame (malloc level; goal 0: %s): "
+                          "%ld in %ld of %ld frames, the first in frame %ld, at most %ld in one\n",
+                          what, PerFrame(), exception ? exception : "not met", total_,
+                          allocatingFrames_, frames_, firstAllocatingFrame_, worst_);
+        AllocationReport::Get().Set(what, line);
     }
 
 private:
