@@ -27,8 +27,9 @@ void BuildField(float spacing = 1.5f) {
     ground.AddComponent<BoxCollider>().SetSize({60, 1, 60});
     for (int i = 0; i < SIDE * SIDE; ++i) {
         auto& ball = SceneObject::Create("Ball" + std::to_string(i));
-        ball.GetTransform().SetPosition({-13.5f + 1.5f * static_cast<float>(i % SIDE), 0.6f,
-                                         -13.5f + 1.5f * static_cast<float>(i / SIDE)});
+        const float height = spacing < 1.0f && i % 2 == 1 ? 1.3f : 0.6f;
+        ball.GetTransform().SetPosition({spacing * static_cast<float>(i % SIDE - SIDE / 2), height,
+                                         spacing * static_cast<float>(i / SIDE - SIDE / 2)});
         ball.AddComponent<SphereCollider>().SetRadius(0.5f);
         ball.AddComponent<RigidBody>();
     }
