@@ -67,9 +67,9 @@ public:
     void Run(float seconds, float frameDelta);
     // Reserves what steady frames will use, sized from what exists now (the physics scene's pair
     // and contact buffers, scratch lists), so that frames of a scene that stops growing allocate
-    // nothing. Runs on every scene load (and after the scene's first frame, for what its start
-    // hooks made); a scene built in code calls it once built. Changes
-    // nothing a frame computes, only where the memory comes from.
+    // nothing. Runs on every scene load and again after the scene's first frame (for what its
+    // start hooks made); a scene built in code calls it once built. Changes nothing a frame
+    // computes, only where the memory comes from.
     void WarmUp();
     // Physics steps a single frame may run before the backlog is dropped (slow machines slow down
     // the game instead of spiralling).
