@@ -3,6 +3,7 @@
 // that steady frames allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/support/AllocationCount.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-using tarnwick::bench::AllocationCount;
 using namespace engine;
 
 constexpr float DT = 1.0f / 60.0f;
@@ -63,22 +63,26 @@ void AnimateHumanoids(benchmark::State& state, bool ik) {
         SceneObject& body = content::HumanoidTemplate::Build(options);
         body.AddComponent<Driver>().ik = ik;
     }
+    world.WarmUp();
     for (int i = 0; i < 120; ++i)  // warm-up: starts, first transitions
         world.Step(DT);
 
-    const long before = AllocationCount();
+    tarnwick::bench::SteadyAllocations allocations;
     long frames = 0;
     for (auto _ : state) {
+        allocations.Begin();
         world.Step(DT);
+        allocations.End();
         ++frames;
     }
-    const long allocated = AllocationCount() - before;
     // Shown as a time: seconds of frame per animated character.
     state.counters["per_character"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocations_per_frame"] =
-        frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    allocations.Report(state,
+                       (std::string(ik ? "BM_AnimatorHumanoid/" : "BM_AnimatorHumanoidNoIK/") +
+                        std::to_string(count))
+                           .c_str());
 }
 
 void BM_AnimatorHumanoid(benchmark::State& state) {

@@ -362,6 +362,7 @@ public:
         }
         // Full forward input at the run velocity (m = 1, no sprint).
         script.SetAxis("Vertical", 1.0f);
+        world_.WarmUp();  // what loading a scene runs: buffers sized from the scene
     }
 
     void Step() {
@@ -391,8 +392,8 @@ Measurement withExtras;
 // Both sides built on the same course, then stepped interleaved frame by frame, each timed on its
 // own. Every figure of ours comes from such a run, so that all of them share the same conditions
 // (the two worlds take turns in the caches).
-void RunPair(benchmark::State& state, bool controllers, bool extras, Measurement& outOurs,
-             Measurement& outTheirs) {
+void RunPair(benchmark::State& state, const char* name, bool controllers, bool extras,
+             Measurement& outOurs, Measurement& outTheirs) {
     TheirSide bullet;
     OurSide tarnwick(bullet.Starts(), controllers, extras);
     bullet.AddCharacters();
@@ -406,13 +407,13 @@ void RunPair(benchmark::State& state, bool controllers, bool extras, Measurement
     double oursSeconds = 0.0;
     double theirsSeconds = 0.0;
     long frames = 0;
-    long allocations = 0;
+    tarnwick::bench::SteadyAllocations allocations;
     for (auto _ : state) {
-        const long before = tarnwick::bench::AllocationCount();
+        allocations.Begin();
         const auto start = std::chrono::steady_clock::now();
         tarnwick.Step();
         oursSeconds += Seconds(start);
-        allocations += tarnwick::bench::AllocationCount() - before;
+        allocations.End();
         const auto middle = std::chrono::steady_clock::now();
         bullet.Step();
         theirsSeconds += Seconds(middle);
@@ -424,25 +425,24 @@ void RunPair(benchmark::State& state, bool controllers, bool extras, Measurement
     state.counters["ours_us_per_character_frame"] = outOurs.secondsPerCharacterFrame * 1e6;
     state.counters["theirs_us_per_character_frame"] = outTheirs.secondsPerCharacterFrame * 1e6;
     state.counters["ratio"] = outOurs.secondsPerCharacterFrame / outTheirs.secondsPerCharacterFrame;
-    state.counters["allocations_per_frame"] =
-        frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    allocations.Report(state, name);
 }
 
 // The fair pair: the ratio against the goal.
 void BM_TPControllerVsBullet(benchmark::State& state) {
-    RunPair(state, true, false, ours, theirs);
+    RunPair(state, "BM_TPControllerVsBullet", true, false, ours, theirs);
 }
 BENCHMARK(BM_TPControllerVsBullet)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_TPControllerWithExtras(benchmark::State& state) {
     Measurement bullet;
-    RunPair(state, true, true, withExtras, bullet);
+    RunPair(state, "BM_TPControllerWithExtras", true, true, withExtras, bullet);
 }
 BENCHMARK(BM_TPControllerWithExtras)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_BodiesWithoutController(benchmark::State& state) {
     Measurement bullet;
-    RunPair(state, false, false, bodiesOnly, bullet);
+    RunPair(state, "BM_BodiesWithoutController", false, false, bodiesOnly, bullet);
 }
 BENCHMARK(BM_BodiesWithoutController)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-using tarnwick::bench::AllocationCount;
-
 class EmptyFrame final : public engine::Component {
 public:
     void OnFrame() override {}
@@ -20,21 +18,22 @@ void BM_FrameLoopEmptyOnFrame(benchmark::State& state) {
     engine::World world;
     for (int i = 0; i < count; ++i)
         engine::SceneObject::Create("Object").AddComponent<EmptyFrame>();
+    world.WarmUp();
     for (int i = 0; i < 10; ++i)  // warm-up: starts, list rebuilds
         world.Step(1.0f / 60.0f);
 
-    long before = AllocationCount();
+    tarnwick::bench::SteadyAllocations allocations;
     long frames = 0;
     for (auto _ : state) {
+        allocations.Begin();
         world.Step(1.0f / 60.0f);
+        allocations.End();
         ++frames;
     }
-    long allocated = AllocationCount() - before;
     state.counters["ns_per_component"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocations_per_frame"] =
-        frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    allocations.Report(state, "BM_FrameLoopEmptyOnFrame");
 }
 BENCHMARK(BM_FrameLoopEmptyOnFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -43,16 +42,19 @@ void BM_SteadyThousandFramesAllocations(benchmark::State& state) {
     engine::World world;
     for (int i = 0; i < 10000; ++i)
         engine::SceneObject::Create("Object").AddComponent<EmptyFrame>();
+    world.WarmUp();
     for (int i = 0; i < 10; ++i)
         world.Step(1.0f / 60.0f);
-    long allocated = 0;
+    tarnwick::bench::SteadyAllocations allocations;
     for (auto _ : state) {
-        long before = AllocationCount();
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < 1000; ++i) {
+            allocations.Begin();
             world.Step(1.0f / 60.0f);
-        allocated += AllocationCount() - before;
+            allocations.End();
+        }
     }
-    state.counters["allocations"] = static_cast<double>(allocated);
+    state.counters["allocations"] = static_cast<double>(allocations.Total());
+    allocations.Report(state, "BM_SteadyThousandFramesAllocations");
 }
 BENCHMARK(BM_SteadyThousandFramesAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

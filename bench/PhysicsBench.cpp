@@ -71,6 +71,7 @@ struct Ours {
             boxes.push_back(&o.GetTransform());
         }
         engine::Physics::CheckSphere({0, 100, 0}, 0.1f);  // builds the bodies now
+        world.WarmUp();  // what loading a scene runs: buffers sized from the scene
     }
     void Step() { physics.PhysicsStep(STEP); }
 };

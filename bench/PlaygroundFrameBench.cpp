@@ -10,6 +10,9 @@
 //               (averaged over about half a second, so they trail the others slightly); gui_ms is
 //               the immediate-mode GUI pass, building and drawing (no tool window is open)
 // The wall time per iteration is the whole frame (render + logic).
+// Heap allocations per frame are counted at malloc on the frame's thread (goal 0); with GL the
+// driver's allocations on that thread count too (Mesa's llvmpipe makes several hundred a frame
+// inside our draw calls), its own worker threads' do not. The null renderer's figure is ours.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +22,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "bench/support/AllocationCount.h"
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -69,12 +73,15 @@ void BM_PlaygroundFrame(benchmark::State& state) {
     render.Backend().Finish();
 
     double renderSeconds = 0.0, logicSeconds = 0.0, physicsMs = 0.0, animationMs = 0.0, guiMs = 0.0;
+    tarnwick::bench::SteadyAllocations allocations;
     for (auto _ : state) {
+        allocations.Begin();
         const Clock::time_point start = Clock::now();
         world.Step(FRAME);
         const Clock::time_point stepped = Clock::now();
         render.Backend().Finish();
         const Clock::time_point finished = Clock::now();
+        allocations.End();
         const double step = std::chrono::duration<double>(stepped - start).count();
         const double draw =
             render.LastRenderSeconds() + std::chrono::duration<double>(finished - stepped).count();
@@ -94,6 +101,8 @@ void BM_PlaygroundFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.SetLabel(gl ? render.Backend().Name() : "null renderer");
+    allocations.Report(state, gl ? "BM_PlaygroundFrame/gl (the GL driver's own included)"
+                                 : "BM_PlaygroundFrame/null");
 }
 // 600 frames: ten seconds of play. One run each: the set-up (a window, the scene) is not timed.
 BENCHMARK(BM_PlaygroundFrame)

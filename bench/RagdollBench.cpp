@@ -70,6 +70,7 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
         world.Step(FRAME);
         ++frame;
     };
+    world.WarmUp();
     // Warm-up: two full cycles, so that every ragdoll has been thrown and got up twice.
     for (int i = 0; i < 2 * CYCLE_FRAMES; ++i)
         step();
@@ -78,14 +79,16 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
     std::vector<State> before(RAGDOLLS);
     double seconds = 0.0, worst = 0.0;
     long frames = 0;
-    const long allocationsBefore = tarnwick::bench::AllocationCount();
+    tarnwick::bench::SteadyAllocations allocations;
     for (auto _ : state) {
         for (int i = 0; i < RAGDOLLS; ++i)
             before[i] = ragdolls[i]->GetRagdollState();
+        allocations.Begin();
         const auto start = std::chrono::steady_clock::now();
         step();
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations.End();
         seconds += s;
         worst = s > worst ? s : worst;
         ++frames;
@@ -95,10 +98,11 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
             getUps += before[i] == State::WaitStablePosition && now == State::BlendToAnim;
         }
     }
-    const long allocations = tarnwick::bench::AllocationCount() - allocationsBefore;
     state.counters["ms_per_frame"] = seconds / static_cast<double>(frames) * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
-    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["allocations"] = static_cast<double>(allocations.Total());
+    allocations.Report(state, thrown > 0 ? "BM_RagdollsAndAnimatedCharacters/8"
+                                         : "BM_RagdollsAndAnimatedCharacters/0");
     state.counters["entries"] = entries;
     state.counters["get_ups"] = getUps;
 }

@@ -33,7 +33,6 @@
 namespace {
 
 using namespace engine;
-using tarnwick::bench::AllocationCount;
 
 constexpr int FINGERS = 10;
 
@@ -104,6 +103,7 @@ struct UiScene {
             text.SetText("Кнопка " + std::to_string(i));
             text.SetAlignment(TextAnchor::MiddleCenter);
         }
+        world.WarmUp();
         for (int i = 0; i < 30; ++i)  // warm-up: fonts baked, lists grown
             world.Step(1.0f / 60.0f);
     }
@@ -113,15 +113,13 @@ struct UiScene {
 // whole share of a frame (the rest of the frame is empty).
 void BM_UiFrame200Elements10Pointers(benchmark::State& state) {
     UiScene scene;
-    const long before = AllocationCount();
-    long frames = 0;
+    tarnwick::bench::SteadyAllocations allocations;
     for (auto _ : state) {
+        allocations.Begin();
         scene.world.Step(1.0f / 60.0f);
-        ++frames;
+        allocations.End();
     }
-    const long allocated = AllocationCount() - before;
-    state.counters["allocations_per_frame"] =
-        frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    allocations.Report(state, "BM_UiFrame200Elements10Pointers");
     state.counters["draw_calls"] = scene.render->Backend().LastStats().uiBatches;
     state.counters["quads"] = scene.ui->LastStats().quads;
     state.counters["graphics"] = scene.ui->LastStats().graphics;

@@ -65,29 +65,28 @@ void Ground() {
 
 // Frames after warm-up; allocations per frame are reported as a counter.
 template <class Setup>
-void RunFrames(benchmark::State& state, Setup setup, int warmup) {
+void RunFrames(benchmark::State& state, const char* name, Setup setup, int warmup) {
     engine::World world;
     // The silent backend: the record-only one keeps a log of every sound, which grows.
     engine::AddEngineSystems(world, engine::AudioOutput::Silent);
     Ground();
     setup();
+    world.WarmUp();
     for (int i = 0; i < warmup; ++i)
         world.Step(STEP);
-    long allocations = 0, frames = 0;
+    tarnwick::bench::SteadyAllocations allocations;
     for (auto _ : state) {
-        const long before = tarnwick::bench::AllocationCount();
+        allocations.Begin();
         world.Step(STEP);
-        allocations += tarnwick::bench::AllocationCount() - before;
-        ++frames;
+        allocations.End();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    allocations.Report(state, name);
     state.counters["vehicles"] = VEHICLES;
 }
 
 void BM_BikesRiding(benchmark::State& state) {
     RunFrames(
-        state,
+        state, "BM_BikesRiding",
         [] {
             auto& hub = engine::SceneObject::Create("gameScenario").AddComponent<controlHub>();
             hub.Vertical = 0.6f;
@@ -100,7 +99,7 @@ BENCHMARK(BM_BikesRiding)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_HelicoptersHovering(benchmark::State& state) {
     RunFrames(
-        state,
+        state, "BM_HelicoptersHovering",
         [] {
             for (int i = 0; i < VEHICLES; ++i) {
                 engine::SceneObject* heli =
@@ -127,6 +126,7 @@ void BM_SkidMarksSteadyState(benchmark::State& state) {
     auto& hub = engine::SceneObject::Create("gameScenario").AddComponent<controlHub>();
     BikeController& bike = *Spawn("Motorbike", {0, 0.52f, 0})->GetComponent<BikeController>();
     auto& skid = *bike.GetSceneObject().GetComponent<BikeSkid>();
+    world.WarmUp();
     for (int i = 0; i < 60; ++i)
         world.Step(STEP);
     hub.rearBrakeOn = true;
@@ -145,13 +145,14 @@ void BM_SkidMarksSteadyState(benchmark::State& state) {
         world.Step(STEP);
     }
     std::vector<SkidMarksDestr*> marks;
-    long allocations = 0, frames = 0, most = 0;
+    tarnwick::bench::SteadyAllocations allocations;
+    long frames = 0, most = 0;
     const int madeBefore = skid.MarksMade();
     for (auto _ : state) {
         hold();
-        const long before = tarnwick::bench::AllocationCount();
+        allocations.Begin();
         world.Step(STEP);
-        allocations += tarnwick::bench::AllocationCount() - before;
+        allocations.End();
         ++frames;
         state.PauseTiming();
         marks.clear();
@@ -160,11 +161,11 @@ void BM_SkidMarksSteadyState(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double made = skid.MarksMade() - madeBefore;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    // Each new mark is an Instantiate of the decal template: allowed, and counted per mark.
+    allocations.Report(state, "BM_SkidMarksSteadyState", "allowed, a decal copy a mark");
     state.counters["marks/frame"] = benchmark::Counter(made / static_cast<double>(frames));
     state.counters["allocs/mark"] =
-        benchmark::Counter(made > 0 ? static_cast<double>(allocations) / made : 0.0);
+        benchmark::Counter(made > 0 ? static_cast<double>(allocations.Total()) / made : 0.0);
     state.counters["live marks (max)"] = static_cast<double>(most);
 }
 BENCHMARK(BM_SkidMarksSteadyState)->Unit(benchmark::kMicrosecond)->Iterations(500);

@@ -187,6 +187,10 @@ int AudioSource::ActiveOneShots() const {
 }
 
 void AudioSource::OnEnable() {
+    // Room for the one-shots that overlap on one source (footsteps, an engine start, hits), made
+    // on load so that playing one in a frame allocates nothing; more still fit, by growing.
+    if (oneShots_.capacity() == 0)
+        oneShots_.reserve(8);
     Register();
     if (playOnCreate_ && clip_ != nullptr)
         Play();

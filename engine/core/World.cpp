@@ -234,6 +234,10 @@ void World::Step(float frameDelta) {
     scenes_.ProcessPendingLoad();
     for (auto& s : systems_)
         s->EndFrame();
+    if (warmUpAfterFrame_) {
+        warmUpAfterFrame_ = false;
+        WarmUp();
+    }
 }
 
 void World::Run(float seconds, float frameDelta) {
@@ -375,6 +379,14 @@ void World::DestroySceneNow(Scene& scene) {
 void World::NotifySceneLoaded(Scene& scene) {
     for (auto& s : systems_)
         s->SceneLoaded(scene);
+    WarmUp();
+    // Again after the scene's first frame: what its OnStart hooks spawned (a player, props).
+    warmUpAfterFrame_ = true;
+}
+
+void World::WarmUp() {
+    for (auto& s : systems_)
+        s->WarmUp();
 }
 
 void World::Quit() {

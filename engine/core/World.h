@@ -65,6 +65,12 @@ public:
     void Step(float frameDelta);
     // Runs frames until `seconds` have passed.
     void Run(float seconds, float frameDelta);
+    // Reserves what steady frames will use, sized from what exists now (the physics scene's pair
+    // and contact buffers, scratch lists), so that frames of a scene that stops growing allocate
+    // nothing. Runs on every scene load and again after the scene's first frame (for what its
+    // start hooks made); a scene built in code calls it once built. Changes nothing a frame
+    // computes, only where the memory comes from.
+    void WarmUp();
     // Physics steps a single frame may run before the backlog is dropped (slow machines slow down
     // the game instead of spiralling).
     int maxPhysicsStepsPerFrame = 8;
@@ -139,7 +145,8 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool processingDestroys_ = false;
-    bool activatingBatch_ = false;  // DeferActivation is running its batch of hooks
+    bool warmUpAfterFrame_ = false;  // a scene was loaded: warm up once more after its frame
+    bool activatingBatch_ = false;   // DeferActivation is running its batch of hooks
     double physicsAccumulator_ = 0.0;
 
     struct PendingDestroy {

@@ -27,6 +27,9 @@ public:
     virtual void EndFrame() {}
     // A scene finished loading and its objects are active.
     virtual void SceneLoaded(Scene& scene) { (void)scene; }
+    // Reserve what steady frames will use (buffers that grow with the scene), sized from what
+    // exists now; changes no state a frame reads. See World::WarmUp.
+    virtual void WarmUp() {}
 };
 
 }  // namespace engine

@@ -46,6 +46,10 @@ void PhysicsSystem::SceneLoaded(Scene& scene) {
     world_->Flush();
 }
 
+void PhysicsSystem::WarmUp() {
+    world_->WarmUp();
+}
+
 int PhysicsSystem::BodyCount() const {
     return world_->BodyCount();
 }

@@ -33,6 +33,7 @@ public:
     void BeginFrame() override;
     void PhysicsStep(float dt) override;
     void SceneLoaded(Scene& scene) override;
+    void WarmUp() override;
 
     // Bodies and colliders in the simulation (for tests and the debug overlay).
     int BodyCount() const;

@@ -22,6 +22,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/bullet/PhysicsMemoryPool.h"
 
 namespace engine::detail {
 
@@ -182,10 +183,11 @@ struct FilterCallback : btOverlapFilterCallback {
 // ---------------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() {
+    InstallPhysicsMemoryPool();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = MakeDispatcher(*config_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = MakeSolver();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), config_.get());
     auto filter = std::make_unique<FilterCallback>();

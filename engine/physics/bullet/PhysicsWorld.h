@@ -222,6 +222,10 @@ public:
 
     // Applies pending changes (shapes, mass, membership) so that queries and reads see them.
     void Flush();
+    // Reserves, from the bodies, colliders and joints there are now, what steps and queries grow
+    // into: Bullet's pair cache and manifold list, the solver's pools, the contact buffers and
+    // the query scratch lists. Only ever grows them; the simulation is unchanged.
+    void WarmUp();
     // One physics step; remainingTime = game time not yet covered by steps (for interpolation).
     void Step(float dt, double remainingTime);
     void UpdateInterpolation(double remainingTime, float fixedDelta);
@@ -368,6 +372,10 @@ inline ColliderState* PhysicsWorld::ResolveCollider(const btCollisionObject* obj
 // may be null: the default material).
 void CombineMaterials(btManifoldPoint& cp, const ColliderState* a, const btCollisionObject* oa,
                       const ColliderState* b, const btCollisionObject* ob);
+
+// The collision dispatcher and solver of a world: Bullet's, plus the reserving WarmUp does.
+std::unique_ptr<btCollisionDispatcher> MakeDispatcher(btCollisionConfiguration& config);
+std::unique_ptr<btSequentialImpulseConstraintSolver> MakeSolver();
 
 // Pose of a body's object from the simulation.
 Pose BodyPose(const BodyState& body);
