@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/physics/bullet/ConvexSweep.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
 
 // Ray, sweep and overlap queries.
@@ -393,7 +394,8 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
     cb.dir = dir;
     cb.length = maxDistance;
     cb.all = all;
-    dynamics_->convexSweepTest(&shape, start, end, cb, 0.0f);
+    // The simulation's sweep, hit for hit, minus the heightfield triangles out of reach.
+    ConvexSweep(*dynamics_, shape, start, end, cb, 0.0f);
     if (all != nullptr) {
         std::sort(all->begin(), all->end(), HitLess);
         return !all->empty();
