@@ -124,9 +124,28 @@ public:
           object_(object),
           from_(fromLocal),
           to_(toLocal),
-          reach2_(reach * reach) {}
+          reach2_(reach * reach) {
+        // The path's bounds grown by the reach, rounded outwards by a millimetre more.
+        const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
+        pathMin_ = fromLocal;
+        pathMin_.setMin(toLocal);
+        pathMax_ = fromLocal;
+        pathMax_.setMax(toLocal);
+        pathMin_ -= btVector3(grow, grow, grow);
+        pathMax_ += btVector3(grow, grow, grow);
+    }
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        // Most triangles the heightfield hands over lie wholly to one side of the path's bounds.
+        btVector3 lo = triangle[0];
+        btVector3 hi = triangle[0];
+        lo.setMin(triangle[1]);
+        hi.setMax(triangle[1]);
+        lo.setMin(triangle[2]);
+        hi.setMax(triangle[2]);
+        for (int i = 0; i < 3; ++i)
+            if (lo[i] > pathMax_[i] || hi[i] < pathMin_[i])
+                return;
         if (SegmentTriangleDistanceSquared(from_, to_, triangle[0], triangle[1], triangle[2]) >
             reach2_)
             return;
@@ -152,6 +171,8 @@ private:
     btVector3 from_;
     btVector3 to_;
     double reach2_;
+    btVector3 pathMin_;
+    btVector3 pathMax_;
 };
 
 // Radius around the shape's origin that holds all of it, margin included; negative when unknown
@@ -252,6 +273,67 @@ private:
     double bound_;
 };
 
+// Whether some triangle of a heightfield comes within `reach` of a point (both in its frame).
+class NearTriangle : public btTriangleCallback {
+public:
+    NearTriangle(const btVector3& point, double reach) : point_(point), reach2_(reach * reach) {}
+    void processTriangle(btVector3* triangle, int, int) override {
+        if (!found && SegmentTriangleDistanceSquared(point_, point_, triangle[0], triangle[1],
+                                                     triangle[2]) <= reach2_)
+            found = true;
+    }
+    bool found = false;
+
+private:
+    btVector3 point_;
+    double reach2_;
+};
+
+// The simulation's broadphase walk of a contact test, each object through the simulation's own
+// pair test.
+class ContactWalk : public btBroadphaseAabbCallback {
+public:
+    ContactWalk(btCollisionWorld& world, btCollisionObject& probe,
+                btCollisionWorld::ContactResultCallback& result, double farthest)
+        : world_(world),
+          probe_(probe),
+          result_(result),
+          bound_(BoundingRadius(*static_cast<const btConvexShape*>(probe.getCollisionShape()))),
+          farthest_(farthest) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == &probe_ || !result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+            OutOfReach(*object))
+            return true;
+        world_.contactPairTest(&probe_, object, result_);
+        return true;
+    }
+
+private:
+    // No triangle of the heightfield comes near enough to the probe for a contact point at or
+    // below `farthest_`.
+    bool OutOfReach(const btCollisionObject& field) const {
+        const auto* shape = static_cast<const btConcaveShape*>(field.getCollisionShape());
+        const double reach = bound_ + shape->getMargin() + std::max(farthest_, 0.0) + SKIP_SLACK;
+        const btVector3 center =
+            field.getWorldTransform().invXform(probe_.getWorldTransform().getOrigin());
+        const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
+        const btVector3 extent(grow, grow, grow);
+        NearTriangle near(center, reach);
+        shape->processAllTriangles(&near, center - extent, center + extent);
+        return !near.found;
+    }
+
+    btCollisionWorld& world_;
+    btCollisionObject& probe_;
+    btCollisionWorld::ContactResultCallback& result_;
+    double bound_;
+    double farthest_;
+};
+
 }  // namespace
 
 double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& a,
@@ -303,6 +385,19 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
     SweepWalk walk(shape, from, to, result, allowedPenetration);
     world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, castShapeAabbMin,
                                    castShapeAabbMax);
+}
+
+void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
+                 btCollisionWorld::ContactResultCallback& result, btScalar farthest) {
+    const btCollisionShape* shape = probe.getCollisionShape();
+    if (!shape->isConvex() || BoundingRadius(*static_cast<const btConvexShape*>(shape)) < 0.0) {
+        world.contactTest(&probe, result);
+        return;
+    }
+    btVector3 aabbMin, aabbMax;
+    shape->getAabb(probe.getWorldTransform(), aabbMin, aabbMax);
+    ContactWalk walk(world, probe, result, farthest);
+    world.getBroadphase()->aabbTest(aabbMin, aabbMax, walk);
 }
 
 }  // namespace engine::detail

@@ -373,7 +373,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
         cb.triggers = hitTriggers;
         cb.maxDistance = -START_OVERLAP_DEPTH;
         cb.found = &overlapScratch_;
-        dynamics_->contactTest(&probe, cb);
+        ContactTest(*dynamics_, probe, cb, cb.maxDistance);
     }
     if (all != nullptr) {
         all->clear();
@@ -421,7 +421,7 @@ int PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose
     cb.triggers = hitTriggers;
     cb.maxDistance = 0.0f;
     cb.found = &overlapScratch_;
-    dynamics_->contactTest(&probe, cb);
+    ContactTest(*dynamics_, probe, cb, cb.maxDistance);
     results.clear();
     for (ColliderState* c : overlapScratch_)
         results.push_back(c->collider);

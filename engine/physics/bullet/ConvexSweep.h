@@ -15,6 +15,14 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
                  btScalar allowedPenetration);
 
+// Contacts of `probe` (not in the world) with the world's objects, reported to `result` as
+// btCollisionWorld::contactTest reports them: the same objects in the same order, each through
+// the simulation's own pair test. Only points at most `farthest` (m, negative inside) apart are
+// wanted: a heightfield no triangle of which comes within the probe's bounding radius of its
+// origin, plus `farthest` and a slack, is not tested, since it could only report farther points.
+void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
+                 btCollisionWorld::ContactResultCallback& result, btScalar farthest);
+
 // Squared distance (m^2) between segment [p0, p1] and triangle (a, b, c); in double so that the
 // bound it gives is exact far below the slack it is used with.
 double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& a,
