@@ -111,6 +111,20 @@ double SegmentSegmentDistanceSquared(const Vec& p1, const Vec& q1, const Vec& p2
     return Length2((p1 + d1 * s) - (p2 + d2 * t));
 }
 
+// Whether a triangle lies wholly on one side of a box.
+bool OutsideBox(const btVector3* triangle, const btVector3& min, const btVector3& max) {
+    btVector3 lo = triangle[0];
+    btVector3 hi = triangle[0];
+    lo.setMin(triangle[1]);
+    hi.setMax(triangle[1]);
+    lo.setMin(triangle[2]);
+    hi.setMax(triangle[2]);
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] > max[i] || hi[i] < min[i])
+            return true;
+    return false;
+}
+
 // The simulation's concave branch of a convex sweep (a heightfield, in its local frame), with the
 // per-object result bridge the simulation uses, and triangles out of reach skipped.
 class HeightfieldCast : public btTriangleConvexcastCallback {
@@ -137,15 +151,8 @@ public:
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
         // Most triangles the heightfield hands over lie wholly to one side of the path's bounds.
-        btVector3 lo = triangle[0];
-        btVector3 hi = triangle[0];
-        lo.setMin(triangle[1]);
-        hi.setMax(triangle[1]);
-        lo.setMin(triangle[2]);
-        hi.setMax(triangle[2]);
-        for (int i = 0; i < 3; ++i)
-            if (lo[i] > pathMax_[i] || hi[i] < pathMin_[i])
-                return;
+        if (OutsideBox(triangle, pathMin_, pathMax_))
+            return;
         if (SegmentTriangleDistanceSquared(from_, to_, triangle[0], triangle[1], triangle[2]) >
             reach2_)
             return;
@@ -276,10 +283,16 @@ private:
 // Whether some triangle of a heightfield comes within `reach` of a point (both in its frame).
 class NearTriangle : public btTriangleCallback {
 public:
-    NearTriangle(const btVector3& point, double reach) : point_(point), reach2_(reach * reach) {}
+    NearTriangle(const btVector3& point, double reach) : point_(point), reach2_(reach * reach) {
+        const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
+        min_ = point - btVector3(grow, grow, grow);
+        max_ = point + btVector3(grow, grow, grow);
+    }
     void processTriangle(btVector3* triangle, int, int) override {
-        if (!found && SegmentTriangleDistanceSquared(point_, point_, triangle[0], triangle[1],
-                                                     triangle[2]) <= reach2_)
+        if (found || OutsideBox(triangle, min_, max_))
+            return;
+        if (SegmentTriangleDistanceSquared(point_, point_, triangle[0], triangle[1], triangle[2]) <=
+            reach2_)
             found = true;
     }
     bool found = false;
@@ -287,6 +300,8 @@ public:
 private:
     btVector3 point_;
     double reach2_;
+    btVector3 min_;
+    btVector3 max_;
 };
 
 // The simulation's broadphase walk of a contact test, each object through the simulation's own
