@@ -13,8 +13,9 @@ namespace engine::detail {
 namespace {
 
 // Added to the shape's bounding radius before a triangle is skipped (m). The simulation reports a
-// touch once its distance estimate falls to a millimetre; its distances and ours agree to within
-// about a micrometre at the sizes of a scene, so ten millimetres leave a wide gap.
+// touch once its distance estimate falls to a millimetre; its estimates stay within a small
+// fraction of a millimetre of the true distance (ours is exact but for rounding), so ten
+// millimetres leave a wide gap.
 constexpr double SKIP_SLACK = 0.01;
 
 struct Vec {
