@@ -31,6 +31,11 @@
 // pair (its figure is not used), so that all our figures are taken under the same conditions.
 //
 // Goal: ours / theirs <= 0.5 on the interleaved pair.
+//
+// BM_CharacterScaling/N runs N = 10, 100 and 1 000 of our characters alone on the same course at
+// the game's own rates (frames of 1/60 s, physics steps of 0.02 s, so five frames in six step),
+// one core, and times every frame: mean and 95th percentile per frame, and the mean per
+// character. Goal at 1 000: mean and 95th percentile <= 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -38,6 +43,7 @@
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -115,6 +121,20 @@ Vector3 StartPlan(int i) {
     return {-22.5f + 5.0f * (i % 10), 0.0f, -40.0f + 3.0f * (i / 10)};
 }
 
+// The scaling runs' plan: rows of up to 50 characters 2 m apart, rows 2.5 m apart going back
+// from z = -40 (1 000 characters fill 20 rows, to z = -87.5), every one on the course for the
+// whole run.
+constexpr int SCALING_COLUMNS = 50;
+Vector3 ScalingPlan(int i, int count) {
+    const int columns = count < SCALING_COLUMNS ? count : SCALING_COLUMNS;
+    return {-1.0f * static_cast<float>(columns - 1) + 2.0f * static_cast<float>(i % columns), 0.0f,
+            -40.0f - 2.5f * static_cast<float>(i / columns)};
+}
+constexpr int SCALING_FRAMES = 600;  // 10 s at 60 Hz
+constexpr int SCALING_WARM_UP = 60;
+constexpr float GAME_FRAME = 1.0f / 60.0f;
+constexpr double FRAME_GOAL_MS = 16.0;  // at 1 000 characters, mean and 95th percentile
+
 [[noreturn]] void Fail(const char* what, int character, double value) {
     std::fprintf(stderr, "CharacterBench: unfair start: %s (character %d, value %.3f)\n", what,
                  character, value);
@@ -191,6 +211,17 @@ public:
 
     // Feet positions of the characters, on the ground.
     const std::vector<Vector3>& Starts() const { return starts_; }
+
+    // Feet positions on the ground of the scaling runs' plan.
+    std::vector<Vector3> ScalingStarts(int count) {
+        std::vector<Vector3> starts;
+        for (int i = 0; i < count; ++i) {
+            Vector3 start = ScalingPlan(i, count);
+            start.y = GroundHeight(start.x, start.z);
+            starts.push_back(start);
+        }
+        return starts;
+    }
 
     void AddCharacters() {
         for (int i = 0; i < CHARACTERS; ++i) {
@@ -365,14 +396,15 @@ public:
         world_.WarmUp();  // what loading a scene runs: buffers sized from the scene
     }
 
-    void Step() {
+    void Step() { Step(FRAME); }
+    void Step(float frame) {
         if (!controllers_) {
             for (engine::RigidBody* body : bodies_) {
                 const Vector3 v = body->Velocity();
                 body->SetVelocity({0.0f, v.y, WALK});
             }
         }
-        world_.Step(FRAME);
+        world_.Step(frame);
     }
 
 private:
@@ -446,6 +478,48 @@ void BM_BodiesWithoutController(benchmark::State& state) {
 }
 BENCHMARK(BM_BodiesWithoutController)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
+// Frame times of our characters alone at the game's rates, per count.
+struct Scaling {
+    int characters = 0;
+    double meanMs = 0.0;
+    double p95Ms = 0.0;
+};
+std::vector<Scaling> scaling;
+
+void BM_CharacterScaling(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    TheirSide ground;  // only its static world, for the start heights
+    OurSide tarnwick(ground.ScalingStarts(count), true, false);
+    for (int i = 0; i < SCALING_WARM_UP; ++i)
+        tarnwick.Step(GAME_FRAME);
+    std::vector<double> frames;
+    frames.reserve(SCALING_FRAMES);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        tarnwick.Step(GAME_FRAME);
+        frames.push_back(Seconds(start) * 1e3);
+    }
+    double sum = 0.0;
+    for (double f : frames)
+        sum += f;
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    Scaling result;
+    result.characters = count;
+    result.meanMs = sum / static_cast<double>(frames.size());
+    result.p95Ms = sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+    scaling.push_back(result);
+    state.counters["frame_mean_ms"] = result.meanMs;
+    state.counters["frame_p95_ms"] = result.p95Ms;
+    state.counters["us_per_character_frame"] = result.meanMs * 1e3 / count;
+}
+BENCHMARK(BM_CharacterScaling)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(SCALING_FRAMES)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -467,6 +541,16 @@ int main(int argc, char** argv) {
         std::printf("with IK and footsteps on: %.2f us (the extras: %+.2f us)\n",
                     withExtras.secondsPerCharacterFrame * 1e6,
                     (withExtras.secondsPerCharacterFrame - ours.secondsPerCharacterFrame) * 1e6);
+    for (const Scaling& r : scaling) {
+        std::printf(
+            "%5d characters, frames of 1/60 s: mean %.2f ms, 95th percentile %.2f ms "
+            "(%.2f us per character)",
+            r.characters, r.meanMs, r.p95Ms, r.meanMs * 1e3 / r.characters);
+        if (r.characters == 1000)
+            std::printf(" (goal <= %.0f ms both: %s)", FRAME_GOAL_MS,
+                        r.meanMs <= FRAME_GOAL_MS && r.p95Ms <= FRAME_GOAL_MS ? "met" : "not met");
+        std::printf("\n");
+    }
     if (bodiesOnly.secondsPerCharacterFrame > 0)
         std::printf("of ours, the physics scene alone (bodies pushed, no controller): %.2f us\n",
                     bodiesOnly.secondsPerCharacterFrame * 1e6);

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/physics/bullet/ConvexSweep.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
 
 // Ray, sweep and overlap queries.
@@ -372,7 +373,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
         cb.triggers = hitTriggers;
         cb.maxDistance = -START_OVERLAP_DEPTH;
         cb.found = &overlapScratch_;
-        dynamics_->contactTest(&probe, cb);
+        ContactTest(*dynamics_, probe, cb, cb.maxDistance);
     }
     if (all != nullptr) {
         all->clear();
@@ -393,7 +394,8 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
     cb.dir = dir;
     cb.length = maxDistance;
     cb.all = all;
-    dynamics_->convexSweepTest(&shape, start, end, cb, 0.0f);
+    // The simulation's sweep, hit for hit, minus the heightfield triangles out of reach.
+    ConvexSweep(*dynamics_, shape, start, end, cb, 0.0f);
     if (all != nullptr) {
         std::sort(all->begin(), all->end(), HitLess);
         return !all->empty();
@@ -419,7 +421,7 @@ int PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose
     cb.triggers = hitTriggers;
     cb.maxDistance = 0.0f;
     cb.found = &overlapScratch_;
-    dynamics_->contactTest(&probe, cb);
+    ContactTest(*dynamics_, probe, cb, cb.maxDistance);
     results.clear();
     for (ColliderState* c : overlapScratch_)
         results.push_back(c->collider);

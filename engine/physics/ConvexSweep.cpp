@@ -1,0 +1,419 @@
+#include "engine/physics/bullet/ConvexSweep.h"
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+// Added to the shape's bounding radius before a triangle is skipped (m). The simulation reports a
+// touch once its distance estimate falls to a millimetre; its estimates stay within a small
+// fraction of a millimetre of the true distance (ours is exact but for rounding), so ten
+// millimetres leave a wide gap.
+constexpr double SKIP_SLACK = 0.01;
+
+struct Vec {
+    double x, y, z;
+};
+
+Vec V(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Vec operator+(const Vec& a, const Vec& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec operator-(const Vec& a, const Vec& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec operator*(const Vec& a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(const Vec& a, const Vec& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec Cross(const Vec& a, const Vec& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Length2(const Vec& a) {
+    return Dot(a, a);
+}
+
+// Closest point of triangle (a, b, c) to p, by its Voronoi regions.
+Vec ClosestOnTriangle(const Vec& p, const Vec& a, const Vec& b, const Vec& c) {
+    const Vec ab = b - a;
+    const Vec ac = c - a;
+    const Vec ap = p - a;
+    const double d1 = Dot(ab, ap);
+    const double d2 = Dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const Vec bp = p - b;
+    const double d3 = Dot(ab, bp);
+    const double d4 = Dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + ab * (d1 / (d1 - d3));
+    const Vec cp = p - c;
+    const double d5 = Dot(ab, cp);
+    const double d6 = Dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double denom = 1.0 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// Squared distance between segments [p1, q1] and [p2, q2].
+double SegmentSegmentDistanceSquared(const Vec& p1, const Vec& q1, const Vec& p2, const Vec& q2) {
+    const Vec d1 = q1 - p1;
+    const Vec d2 = q2 - p2;
+    const Vec r = p1 - p2;
+    const double a = Length2(d1);
+    const double e = Length2(d2);
+    const double f = Dot(d2, r);
+    constexpr double tiny = 1e-18;
+    double s = 0.0;
+    double t = 0.0;
+    if (a <= tiny && e <= tiny)
+        return Length2(p1 - p2);
+    if (a <= tiny) {
+        t = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = Dot(d1, r);
+        if (e <= tiny) {
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = Dot(d1, d2);
+            const double denom = a * e - b * b;
+            s = denom > 0.0 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+            t = (b * s + f) / e;
+            if (t < 0.0) {
+                t = 0.0;
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else if (t > 1.0) {
+                t = 1.0;
+                s = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    return Length2((p1 + d1 * s) - (p2 + d2 * t));
+}
+
+// Whether a triangle lies wholly on one side of a box.
+bool OutsideBox(const btVector3* triangle, const btVector3& min, const btVector3& max) {
+    btVector3 lo = triangle[0];
+    btVector3 hi = triangle[0];
+    lo.setMin(triangle[1]);
+    hi.setMax(triangle[1]);
+    lo.setMin(triangle[2]);
+    hi.setMax(triangle[2]);
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] > max[i] || hi[i] < min[i])
+            return true;
+    return false;
+}
+
+// The simulation's concave branch of a convex sweep (a heightfield, in its local frame), with the
+// per-object result bridge the simulation uses, and triangles out of reach skipped.
+class HeightfieldCast : public btTriangleConvexcastCallback {
+public:
+    HeightfieldCast(const btConvexShape* castShape, const btTransform& from, const btTransform& to,
+                    btCollisionWorld::ConvexResultCallback* result, const btCollisionObject* object,
+                    const btConcaveShape* field, const btTransform& fieldToWorld,
+                    const btVector3& fromLocal, const btVector3& toLocal, double reach)
+        : btTriangleConvexcastCallback(castShape, from, to, fieldToWorld, field->getMargin()),
+          result_(result),
+          object_(object),
+          from_(fromLocal),
+          to_(toLocal),
+          reach2_(reach * reach) {
+        // The path's bounds grown by the reach, rounded outwards by a millimetre more.
+        const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
+        pathMin_ = fromLocal;
+        pathMin_.setMin(toLocal);
+        pathMax_ = fromLocal;
+        pathMax_.setMax(toLocal);
+        pathMin_ -= btVector3(grow, grow, grow);
+        pathMax_ += btVector3(grow, grow, grow);
+    }
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        // Most triangles the heightfield hands over lie wholly to one side of the path's bounds.
+        if (OutsideBox(triangle, pathMin_, pathMax_))
+            return;
+        if (SegmentTriangleDistanceSquared(from_, to_, triangle[0], triangle[1], triangle[2]) >
+            reach2_)
+            return;
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+
+    btScalar reportHit(const btVector3& hitNormalLocal, const btVector3& hitPointLocal,
+                       btScalar hitFraction, int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        if (hitFraction <= result_->m_closestHitFraction) {
+            btCollisionWorld::LocalConvexResult convexResult(object_, &shapeInfo, hitNormalLocal,
+                                                             hitPointLocal, hitFraction);
+            return result_->addSingleResult(convexResult, true);
+        }
+        return hitFraction;
+    }
+
+private:
+    btCollisionWorld::ConvexResultCallback* result_;
+    const btCollisionObject* object_;
+    btVector3 from_;
+    btVector3 to_;
+    double reach2_;
+    btVector3 pathMin_;
+    btVector3 pathMax_;
+};
+
+// Radius around the shape's origin that holds all of it, margin included; negative when unknown
+// (the heightfield's triangles are then all solved).
+double BoundingRadius(const btConvexShape& shape) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            return static_cast<const btSphereShape&>(shape).getRadius();
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            return capsule.getHalfHeight() + capsule.getRadius();
+        }
+        default:
+            return -1.0;
+    }
+}
+
+// The heightfield branch of the simulation's per-object sweep query.
+void SweepHeightfield(const btConvexShape& castShape, const btTransform& convexFromTrans,
+                      const btTransform& convexToTrans, const btCollisionObject& object,
+                      btCollisionWorld::ConvexResultCallback& resultCallback,
+                      btScalar allowedPenetration, double bound) {
+    const auto* concaveShape = static_cast<const btConcaveShape*>(object.getCollisionShape());
+    const btTransform& colObjWorldTransform = object.getWorldTransform();
+    const btTransform worldTocollisionObject = colObjWorldTransform.inverse();
+    const btVector3 convexFromLocal = worldTocollisionObject * convexFromTrans.getOrigin();
+    const btVector3 convexToLocal = worldTocollisionObject * convexToTrans.getOrigin();
+    // Rotation of the cast shape in the heightfield's frame.
+    const btTransform rotationXform =
+        btTransform(worldTocollisionObject.getBasis() * convexToTrans.getBasis());
+
+    const double reach =
+        bound + concaveShape->getMargin() + std::fabs(allowedPenetration) + SKIP_SLACK;
+    HeightfieldCast tccb(&castShape, convexFromTrans, convexToTrans, &resultCallback, &object,
+                         concaveShape, colObjWorldTransform, convexFromLocal, convexToLocal, reach);
+    tccb.m_hitFraction = resultCallback.m_closestHitFraction;
+    tccb.m_allowedPenetration = allowedPenetration;
+    btVector3 boxMinLocal, boxMaxLocal;
+    castShape.getAabb(rotationXform, boxMinLocal, boxMaxLocal);
+
+    btVector3 rayAabbMinLocal = convexFromLocal;
+    rayAabbMinLocal.setMin(convexToLocal);
+    btVector3 rayAabbMaxLocal = convexFromLocal;
+    rayAabbMaxLocal.setMax(convexToLocal);
+    rayAabbMinLocal += boxMinLocal;
+    rayAabbMaxLocal += boxMaxLocal;
+    concaveShape->processAllTriangles(&tccb, rayAabbMinLocal, rayAabbMaxLocal);
+}
+
+// The simulation's broadphase walk of a convex sweep: every object whose bounds the swept shape's
+// bounds cross, in the broadphase's order, until a hit at the very start ends the walk.
+class SweepWalk : public btBroadphaseRayCallback {
+public:
+    SweepWalk(const btConvexShape& castShape, const btTransform& convexFromTrans,
+              const btTransform& convexToTrans, btCollisionWorld::ConvexResultCallback& result,
+              btScalar allowedPenetration)
+        : from_(convexFromTrans),
+          to_(convexToTrans),
+          result_(result),
+          allowedPenetration_(allowedPenetration),
+          castShape_(castShape),
+          bound_(BoundingRadius(castShape)) {
+        const btVector3 unnormalizedRayDir = to_.getOrigin() - from_.getOrigin();
+        const btVector3 rayDir = unnormalizedRayDir.normalized();
+        // A zero component becomes a large inverse instead of a division by zero.
+        for (int i = 0; i < 3; ++i)
+            m_rayDirectionInverse[i] =
+                rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+        m_signs[0] = m_rayDirectionInverse[0] < 0.0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0.0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0.0;
+        m_lambda_max = rayDir.dot(unnormalizedRayDir);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0.f))
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE && bound_ >= 0.0) {
+            SweepHeightfield(castShape_, from_, to_, *object, result_, allowedPenetration_, bound_);
+            return true;
+        }
+        btCollisionWorld::objectQuerySingle(&castShape_, from_, to_, object, shape,
+                                            object->getWorldTransform(), result_,
+                                            allowedPenetration_);
+        return true;
+    }
+
+private:
+    btTransform from_;
+    btTransform to_;
+    btCollisionWorld::ConvexResultCallback& result_;
+    btScalar allowedPenetration_;
+    const btConvexShape& castShape_;
+    double bound_;
+};
+
+// Whether some triangle of a heightfield comes within `reach` of a point (both in its frame).
+class NearTriangle : public btTriangleCallback {
+public:
+    NearTriangle(const btVector3& point, double reach) : point_(point), reach2_(reach * reach) {
+        const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
+        min_ = point - btVector3(grow, grow, grow);
+        max_ = point + btVector3(grow, grow, grow);
+    }
+    void processTriangle(btVector3* triangle, int, int) override {
+        if (found || OutsideBox(triangle, min_, max_))
+            return;
+        if (SegmentTriangleDistanceSquared(point_, point_, triangle[0], triangle[1], triangle[2]) <=
+            reach2_)
+            found = true;
+    }
+    bool found = false;
+
+private:
+    btVector3 point_;
+    double reach2_;
+    btVector3 min_;
+    btVector3 max_;
+};
+
+// The simulation's broadphase walk of a contact test, each object through the simulation's own
+// pair test.
+class ContactWalk : public btBroadphaseAabbCallback {
+public:
+    ContactWalk(btCollisionWorld& world, btCollisionObject& probe,
+                btCollisionWorld::ContactResultCallback& result, double farthest)
+        : world_(world),
+          probe_(probe),
+          result_(result),
+          bound_(BoundingRadius(*static_cast<const btConvexShape*>(probe.getCollisionShape()))),
+          farthest_(farthest) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (object == &probe_ || !result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        if (object->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+            OutOfReach(*object))
+            return true;
+        world_.contactPairTest(&probe_, object, result_);
+        return true;
+    }
+
+private:
+    // No triangle of the heightfield comes near enough to the probe for a contact point at or
+    // below `farthest_`.
+    bool OutOfReach(const btCollisionObject& field) const {
+        const auto* shape = static_cast<const btConcaveShape*>(field.getCollisionShape());
+        const double reach = bound_ + shape->getMargin() + std::max(farthest_, 0.0) + SKIP_SLACK;
+        const btVector3 center =
+            field.getWorldTransform().invXform(probe_.getWorldTransform().getOrigin());
+        const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
+        const btVector3 extent(grow, grow, grow);
+        NearTriangle near(center, reach);
+        shape->processAllTriangles(&near, center - extent, center + extent);
+        return !near.found;
+    }
+
+    btCollisionWorld& world_;
+    btCollisionObject& probe_;
+    btCollisionWorld::ContactResultCallback& result_;
+    double bound_;
+    double farthest_;
+};
+
+}  // namespace
+
+double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                                      const btVector3& b, const btVector3& c) {
+    const Vec s0 = V(p0);
+    const Vec s1 = V(p1);
+    const Vec ta = V(a);
+    const Vec tb = V(b);
+    const Vec tc = V(c);
+    const Vec n = Cross(tb - ta, tc - ta);
+    const double n2 = Length2(n);
+    if (n2 <= 1e-24)
+        return 0.0;  // no area: never skipped
+    // The nearest pair has an end of the segment or an edge of the triangle in it, unless the
+    // segment passes through the triangle: then the point where it crosses the plane is (all but)
+    // on the triangle. Every candidate is a true distance, so the least is the distance.
+    double best = Length2(s0 - ClosestOnTriangle(s0, ta, tb, tc));
+    const double e0 = Dot(s0 - ta, n);
+    const double e1 = Dot(s1 - ta, n);
+    if ((e0 <= 0.0 && e1 >= 0.0) || (e0 >= 0.0 && e1 <= 0.0)) {
+        const double t = e0 == e1 ? 0.0 : e0 / (e0 - e1);
+        const Vec q = s0 + (s1 - s0) * t;
+        best = std::min(best, Length2(q - ClosestOnTriangle(q, ta, tb, tc)));
+    }
+    best = std::min(best, Length2(s1 - ClosestOnTriangle(s1, ta, tb, tc)));
+    best = std::min(best, SegmentSegmentDistanceSquared(s0, s1, ta, tb));
+    best = std::min(best, SegmentSegmentDistanceSquared(s0, s1, tb, tc));
+    best = std::min(best, SegmentSegmentDistanceSquared(s0, s1, tc, ta));
+    return best;
+}
+
+void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                 const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
+                 btScalar allowedPenetration) {
+    // Bounds that hold the shape in any orientation it turns through (the simulation's own
+    // computation; a pure translation turns through none).
+    btVector3 castShapeAabbMin, castShapeAabbMax;
+    {
+        btVector3 linVel, angVel;
+        btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+        btVector3 zeroLinVel;
+        zeroLinVel.setValue(0, 0, 0);
+        btTransform R;
+        R.setIdentity();
+        R.setRotation(from.getRotation());
+        shape.calculateTemporalAabb(R, zeroLinVel, angVel, 1.0f, castShapeAabbMin,
+                                    castShapeAabbMax);
+    }
+    SweepWalk walk(shape, from, to, result, allowedPenetration);
+    world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, castShapeAabbMin,
+                                   castShapeAabbMax);
+}
+
+void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
+                 btCollisionWorld::ContactResultCallback& result, btScalar farthest) {
+    const btCollisionShape* shape = probe.getCollisionShape();
+    if (!shape->isConvex() || BoundingRadius(*static_cast<const btConvexShape*>(shape)) < 0.0) {
+        world.contactTest(&probe, result);
+        return;
+    }
+    btVector3 aabbMin, aabbMax;
+    shape->getAabb(probe.getWorldTransform(), aabbMin, aabbMax);
+    ContactWalk walk(world, probe, result, farthest);
+    world.getBroadphase()->aabbTest(aabbMin, aabbMax, walk);
+}
+
+}  // namespace engine::detail
