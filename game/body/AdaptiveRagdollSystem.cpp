@@ -1,5 +1,6 @@
 #include "game/body/AdaptiveRagdollSystem.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/animation/Animator.h"
@@ -122,6 +123,15 @@ void AdaptiveRagdollSystem::OnCreate() {
     }
     if (rigidbodyComponents.empty())
         lack("ragdoll bodies");
+    // While animated the bones are triggers lying inside the capsule and inside each other: as
+    // one group they form no pairs among themselves (nothing listens to those reports, and with
+    // many characters they cost more than the rest of the physics step).
+    const std::uint64_t group = object.InstanceId();
+    if (engine::Collider* own = characterCollider.Get())
+        own->SetTriggerGroup(group);
+    for (RigidbodyComponent& record : rigidbodyComponents)
+        if (engine::Collider* collider = record.GetCollider())
+            collider->SetTriggerGroup(group);
 
     transformComponents.clear();
     CollectTransforms(GetTransform(), transformComponents);
