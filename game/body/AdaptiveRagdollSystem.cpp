@@ -278,6 +278,11 @@ void AdaptiveRagdollSystem::OnLateFrame() {
     }
     if (ragdollState == RagdollState::BlendToAnim)
         Blend();
+    if (cameraFramesBody_ && ragdollState == RagdollState::Animated && IsReadyToMove()) {
+        cameraFramesBody_ = false;
+        if (TPCamera* camera = cameraSystem.Get())
+            camera->SetBodyFraming(false);
+    }
 }
 
 void AdaptiveRagdollSystem::Blend() {
@@ -469,6 +474,9 @@ void AdaptiveRagdollSystem::AutoUpdateTarget() {
     if (!IsRagdolled()) {
         Transform* target = cameraTarget ? cameraTarget.Get() : hipsTransform.Get();
         camera->UpdateTarget(target);
+        // Lying, then getting up: framed low until the character stands (see OnLateFrame).
+        camera->SetBodyFraming(true);
+        cameraFramesBody_ = true;
     } else {
         camera->UpdateTarget(&GetTransform());
     }
