@@ -4,10 +4,16 @@
 // steps. The measured frames include ragdoll entries, rests, get-ups and blends; the allocation
 // count covers them all after one full warm-up cycle. Goal: at most 2 ms per frame, no heap
 // allocation per steady frame. Rendering and audio are not part of it (headless world).
+//
+// Second argument 1: the same run with every collider's trigger group cleared, so that the bones
+// riding the animation as triggers pair with their own capsule and with each other again (how it
+// was before the groups): the saving, measured in the same process under the same load.
+// cpu_ms_per_frame is the thread's CPU time, steadier than the wall clock on a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "bench/support/AllocationCount.h"
@@ -18,6 +24,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/body/AdaptiveRagdollSystem.h"
 #include "game/character/StandaloneController.h"
@@ -32,9 +39,17 @@ constexpr int ANIMATED = 50;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int CYCLE_FRAMES = 360;  // a throw every 6 s per ragdoll: fall, rest, get-up, stand
 
-// Argument: how many of the 8 are thrown (0: all 58 stand animated, for the baseline).
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Arguments: how many of the 8 are thrown (0: all 58 stand animated, for the baseline); 1 to clear
+// the trigger groups (see the header).
 void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
     const int thrown = static_cast<int>(state.range(0));
+    const bool ungrouped = state.range(1) != 0;
     engine::World world;
     auto& input = world.AddSystem<engine::InputSystem>();
     input.AddSource<engine::ScriptedInputSource>();
@@ -57,6 +72,12 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
         if (i < RAGDOLLS)
             ragdolls.push_back(h.GetComponent<AdaptiveRagdollSystem>());
     }
+    if (ungrouped) {
+        std::vector<engine::Collider*> colliders;
+        world.FindObjectsOfType<engine::Collider>(colliders);
+        for (engine::Collider* c : colliders)
+            c->SetTriggerGroup(0);
+    }
     long frame = 0;
     // Ragdoll i is thrown at frame i * CYCLE_FRAMES / RAGDOLLS of every cycle.
     auto step = [&] {
@@ -77,7 +98,7 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
 
     int entries = 0, getUps = 0;
     std::vector<State> before(RAGDOLLS);
-    double seconds = 0.0, worst = 0.0;
+    double seconds = 0.0, worst = 0.0, cpuSeconds = 0.0;
     long frames = 0;
     tarnwick::bench::SteadyAllocations allocations;
     for (auto _ : state) {
@@ -85,7 +106,9 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
             before[i] = ragdolls[i]->GetRagdollState();
         allocations.Begin();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadSeconds();
         step();
+        cpuSeconds += ThreadSeconds() - cpuStart;
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations.End();
@@ -99,6 +122,7 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
         }
     }
     state.counters["ms_per_frame"] = seconds / static_cast<double>(frames) * 1e3;
+    state.counters["cpu_ms_per_frame"] = cpuSeconds / static_cast<double>(frames) * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
     state.counters["allocations"] = static_cast<double>(allocations.Total());
     allocations.Report(state, thrown > 0 ? "BM_RagdollsAndAnimatedCharacters/8"
@@ -107,8 +131,9 @@ void BM_RagdollsAndAnimatedCharacters(benchmark::State& state) {
     state.counters["get_ups"] = getUps;
 }
 BENCHMARK(BM_RagdollsAndAnimatedCharacters)
-    ->Arg(RAGDOLLS)
-    ->Arg(0)
+    ->Args({RAGDOLLS, 0})
+    ->Args({0, 0})
+    ->Args({RAGDOLLS, 1})
     ->Iterations(CYCLE_FRAMES)
     ->Unit(benchmark::kMillisecond);
 

@@ -40,6 +40,15 @@ void Collider::SetIsTrigger(bool isTrigger) {
         detail::CurrentWorld().ColliderTriggerChanged(*this);
 }
 
+void Collider::SetTriggerGroup(std::uint64_t group) {
+    if (triggerGroup_ == group)
+        return;
+    triggerGroup_ = group;
+    // The broadphase filters pairs when it forms them.
+    if (state_)
+        detail::CurrentWorld().ColliderFilterChanged(*this);
+}
+
 void Collider::SetSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
     // Contacts read the material every step, so nothing else needs to know.
     material_ = std::move(material);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include "engine/scenefile/TypeBuilderFwd.h"
 
@@ -36,6 +37,14 @@ public:
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool isTrigger);
 
+    // Colliders sharing a non-zero group are parts of one assembly (a character's capsule and
+    // the ragdoll bones that ride its animation as triggers). While either of two such colliders
+    // is a trigger the pair is never formed: no trigger events between them and no cost per step.
+    // Solid pairs are not affected (the limbs of a physical ragdoll still knock together).
+    // Default 0: no group. Changing it re-pairs the collider at the next step.
+    std::uint64_t TriggerGroup() const { return triggerGroup_; }
+    void SetTriggerGroup(std::uint64_t group);
+
     // The material shared with other colliders; null means PhysicMaterial::Default().
     const std::shared_ptr<PhysicMaterial>& SharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<PhysicMaterial> material);
@@ -70,6 +79,7 @@ private:
 
     ColliderShape shape_;
     bool isTrigger_ = false;
+    std::uint64_t triggerGroup_ = 0;
     std::shared_ptr<PhysicMaterial> material_;
     std::unique_ptr<detail::ColliderState> state_;
 

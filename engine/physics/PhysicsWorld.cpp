@@ -250,25 +250,37 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     const auto* ob = static_cast<const ObjectOwner*>(b->getUserPointer());
     if (oa == nullptr || ob == nullptr)
         return true;  // query probes
-    auto describe = [](const ObjectOwner* o, const BodyState*& body, bool& trigger, int& layer) {
+    // A body's group is the one all its solids share (0 when they differ).
+    auto describe = [](const ObjectOwner* o, const BodyState*& body, bool& trigger, int& layer,
+                       std::uint64_t& group) {
         if (o->kind == ObjectOwner::Kind::Body) {
             body = o->body;
             trigger = false;
             layer = o->body->layer;
-            return !o->body->solids.empty();
+            if (o->body->solids.empty())
+                return false;
+            group = o->body->solids.front()->collider->TriggerGroup();
+            for (const ColliderState* c : o->body->solids)
+                if (c->collider->TriggerGroup() != group)
+                    group = 0;
+            return true;
         }
         body = o->collider->body;
         trigger = o->collider->trigger;
         layer = o->collider->layer;
+        group = o->collider->collider->TriggerGroup();
         return true;
     };
     const BodyState* ba = nullptr;
     const BodyState* bb = nullptr;
     bool ta = false, tb = false;
     int la = 0, lb = 0;
-    if (!describe(oa, ba, ta, la) || !describe(ob, bb, tb, lb))
+    std::uint64_t ga = 0, gb = 0;
+    if (!describe(oa, ba, ta, la, ga) || !describe(ob, bb, tb, lb, gb))
         return false;
     if (ba != nullptr && ba == bb)
+        return false;
+    if ((ta || tb) && ga != 0 && ga == gb)
         return false;
     if (!((layerMatrix_[la] >> lb) & 1u))
         return false;
@@ -428,6 +440,15 @@ void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
     EndContactsOf(c);
     DetachCollider(c);
     QueueCollider(c);
+}
+
+void PhysicsWorld::ColliderFilterChanged(Collider& collider) {
+    if (!collider.state_)
+        return;
+    // A solid is part of its body's broadphase entry: only a re-inserted body is paired anew.
+    if (BodyState* body = collider.state_->body)
+        body->reinsert = true;
+    ColliderTriggerChanged(collider);
 }
 
 void PhysicsWorld::DetachCollider(ColliderState& c) {

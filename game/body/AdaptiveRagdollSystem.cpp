@@ -1,5 +1,6 @@
 #include "game/body/AdaptiveRagdollSystem.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/animation/Animator.h"
@@ -122,6 +123,15 @@ void AdaptiveRagdollSystem::OnCreate() {
     }
     if (rigidbodyComponents.empty())
         lack("ragdoll bodies");
+    // While animated the bones are triggers lying inside the capsule and inside each other: as
+    // one group they form no pairs among themselves (nothing listens to those reports, and with
+    // many characters they cost more than the rest of the physics step).
+    const std::uint64_t group = object.InstanceId();
+    if (engine::Collider* own = characterCollider.Get())
+        own->SetTriggerGroup(group);
+    for (RigidbodyComponent& record : rigidbodyComponents)
+        if (engine::Collider* collider = record.GetCollider())
+            collider->SetTriggerGroup(group);
 
     transformComponents.clear();
     CollectTransforms(GetTransform(), transformComponents);
@@ -268,6 +278,11 @@ void AdaptiveRagdollSystem::OnLateFrame() {
     }
     if (ragdollState == RagdollState::BlendToAnim)
         Blend();
+    if (cameraFramesBody_ && ragdollState == RagdollState::Animated && IsReadyToMove()) {
+        cameraFramesBody_ = false;
+        if (TPCamera* camera = cameraSystem.Get())
+            camera->SetBodyFraming(false);
+    }
 }
 
 void AdaptiveRagdollSystem::Blend() {
@@ -459,6 +474,9 @@ void AdaptiveRagdollSystem::AutoUpdateTarget() {
     if (!IsRagdolled()) {
         Transform* target = cameraTarget ? cameraTarget.Get() : hipsTransform.Get();
         camera->UpdateTarget(target);
+        // Lying, then getting up: framed low until the character stands (see OnLateFrame).
+        camera->SetBodyFraming(true);
+        cameraFramesBody_ = true;
     } else {
         camera->UpdateTarget(&GetTransform());
     }

@@ -194,6 +194,8 @@ private:
     // True while the controller is off because of the ragdoll (entry until the stand time).
     bool controllerHeldOff_ = false;
     bool cameraLookedUp = false;
+    // The camera frames the body low from the entry until the character may move again.
+    bool cameraFramesBody_ = false;
 
     bool IsReadyToMove() const;
     // The joint easing: started for each body when the ragdoll is activated, stepped once per

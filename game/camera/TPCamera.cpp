@@ -43,6 +43,7 @@ void TPCamera::Describe(engine::TypeBuilder<TPCamera>& type) {
     type.Setting("minDistance", &C::minDistance).Unit("m").Min(0);
     type.Setting("maxDistance", &C::maxDistance).Unit("m").Min(0);
     type.Setting("height", &C::height).Unit("m");
+    type.Setting("bodyHeight", &C::bodyHeight).Unit("m");
     type.Setting("followSpeed", &C::followSpeed).Unit("1/s").Min(0);
     type.Setting("xMouseSensitivity", &C::xMouseSensitivity).Unit("deg");
     type.Setting("yMouseSensitivity", &C::yMouseSensitivity).Unit("deg");
@@ -67,6 +68,8 @@ void TPCamera::Describe(engine::TypeBuilder<TPCamera>& type) {
     type.State("distance", &C::distance).Unit("m");
     type.State("cullingDistance", &C::cullingDistance).Unit("m");
     type.State("currentHeight", &C::currentHeight).Unit("m");
+    type.State("framesBody", &C::framesBody);
+    type.State("bodyBlend", &C::bodyBlend);
     type.State("cullingHeight", &C::cullingHeight).Unit("m");
     type.State("mouseX", &C::mouseX).Unit("deg");
     type.State("mouseY", &C::mouseY).Unit("deg");
@@ -89,6 +92,7 @@ void TPCamera::Describe(engine::TypeBuilder<TPCamera>& type) {
     type.Method("SetMainTarget",
                 [](C& c, Ref<Transform> target) { c.SetMainTarget(target.Get()); });
     type.Method("RotateCamera", &C::RotateCamera);
+    type.Method("SetBodyFraming", &C::SetBodyFraming);
     type.Method("LockCamera", [](C& c, bool value) { c.LockCamera(value); });
     type.Method("DirectionRelativeController", &C::DirectionRelativeController);
     type.Method("ScreenPointToRay", &C::ScreenPointToRay);
@@ -172,6 +176,8 @@ void TPCamera::SetUp(Transform& followed) {
     mouseX = angles.y;
     distance = defaultDistance;
     currentHeight = height;
+    framesBody = false;
+    bodyBlend = 0.0f;
 }
 
 void TPCamera::OnPhysicsStep() {
@@ -202,9 +208,16 @@ void TPCamera::CameraMovement() {
     const Vector3 pivotRight = pivot->Right();
     const Vector3 camDir = (pivotForward * forward + pivotRight * rightOffset).Normalized();
 
+    // A body lying on the ground is framed lower than a standing character; the pivot eases
+    // between the two heights at the follow speed, so the switch does not jump.
+    bodyBlend = Mathf::Lerp(bodyBlend, framesBody ? 1.0f : 0.0f, dt * followSpeed);
+    if (!framesBody && bodyBlend < 1e-4f)
+        bodyBlend = 0.0f;  // back on the character: exactly its own height again
+    const float pivotHeight = height + (bodyHeight - height) * bodyBlend;
+
     const Vector3 targetPos = followed->Position();
     currentTargetPos = Vector3::Lerp(currentTargetPos, targetPos, dt * followSpeed);
-    desiredPos = targetPos + Vector3(0.0f, height, 0.0f);
+    desiredPos = targetPos + Vector3(0.0f, pivotHeight, 0.0f);
     currentPos = currentTargetPos + Vector3(0.0f, currentHeight, 0.0f);
 
     const ClipPlanePoints oldPoints =
@@ -218,10 +231,10 @@ void TPCamera::CameraMovement() {
                                     cullingHeight + CULLING_CLEARANCE, cullingLayer.value)) {
         // With cullingHeight equal to height the blend has no span: both ends are the same
         // height, and a hit exactly at the top would make the fraction 0/0 (NaN in the pivot).
-        if (cullingHeight != height) {
-            const float t = Mathf::Clamp01((hit.distance - CULLING_CLEARANCE - height) /
-                                           (cullingHeight - height));
-            cullingHeight = Mathf::Lerp(height, cullingHeight, t);
+        if (cullingHeight != pivotHeight) {
+            const float t = Mathf::Clamp01((hit.distance - CULLING_CLEARANCE - pivotHeight) /
+                                           (cullingHeight - pivotHeight));
+            cullingHeight = Mathf::Lerp(pivotHeight, cullingHeight, t);
         }
     }
 
@@ -233,12 +246,12 @@ void TPCamera::CameraMovement() {
         distance = Mathf::Max(0.0f, hit.distance - CULLING_CLEARANCE);
         if (distance < defaultDistance) {
             currentHeight =
-                Mathf::Lerp(cullingHeight, height,
+                Mathf::Lerp(cullingHeight, pivotHeight,
                             Mathf::Clamp01((hit.distance - cullingMinDist) / cullingMinDist));
             currentPos = currentTargetPos + Vector3(0.0f, currentHeight, 0.0f);
         }
     } else {
-        currentHeight = height;
+        currentHeight = pivotHeight;
     }
 
     // Something between the smoothed pivot and where the camera was: shorten to the hit.

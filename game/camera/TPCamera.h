@@ -59,6 +59,12 @@ public:
     // Follows newTarget (the ragdoll's hips, say); none follows the target controller again.
     // The orbit angles and the pivot stay.
     void UpdateTarget(engine::Transform* newTarget);
+    // While on, the pivot stands bodyHeight (not height) above the followed point: a body lying
+    // on the ground or getting up shows in the lower middle of the picture. Eased both ways at
+    // the follow speed. The ragdoll switches it on with the camera target and off when the
+    // character may move again.
+    void SetBodyFraming(bool on) { framesBody = on; }
+    bool FramesBody() const { return framesBody; }
     // Re-binds the camera to newTarget with its pitch and yaw and a fresh pivot.
     void SetMainTarget(engine::Transform* newTarget);
     // The camera's ray through a screen point (pixels, origin lower left).
@@ -92,6 +98,8 @@ public:
     void SetMaxDistance(float value) { maxDistance = value; }
     float GetHeight() const { return height; }
     void SetHeight(float value) { height = value; }
+    float GetBodyHeight() const { return bodyHeight; }
+    void SetBodyHeight(float value) { bodyHeight = value; }
     float GetFollowSpeed() const { return followSpeed; }
     void SetFollowSpeed(float value) { followSpeed = value; }
     float GetMouseSensitivityX() const { return xMouseSensitivity; }
@@ -118,6 +126,7 @@ public:
     float GetDistance() const { return distance; }
     float GetCullingDistance() const { return cullingDistance; }
     float GetCurrentHeight() const { return currentHeight; }
+    float GetBodyBlend() const { return bodyBlend; }
     float GetCullingHeight() const { return cullingHeight; }
     float GetMouseX() const { return mouseX; }
     float GetMouseY() const { return mouseY; }
@@ -144,7 +153,12 @@ private:
     float defaultDistance = 2.5f;        // preferred boom length, metres; zoom changes it
     float minDistance = 0.7f;            // zoom bounds for defaultDistance, metres
     float maxDistance = 3.5f;
-    float height = 1.4f;             // pivot height above the followed point, metres
+    float height = 1.4f;  // pivot height above the followed point, metres
+    // Pivot height above the followed point while framing a body (the ragdoll's hips lying a
+    // hand's breadth above the ground, then the feet while it gets up), metres: with `height`
+    // the body sits on the lower edge of the picture, half cut off; this puts it in the middle
+    // of the lower half.
+    float bodyHeight = 0.6f;
     float followSpeed = 20.0f;       // per second: how fast the pivot catches up
     float xMouseSensitivity = 3.0f;  // degrees of yaw per unit of "Mouse X"
     float yMouseSensitivity = 3.0f;  // degrees of pitch per unit of "Mouse Y"
@@ -166,6 +180,8 @@ private:
     float mouseY = 0.0f;
     float mouseX = 0.0f;
     float currentHeight = 0.0f;
+    bool framesBody = false;  // SetBodyFraming
+    float bodyBlend = 0.0f;   // 0: the pivot stands at height, 1: at bodyHeight (eased)
     float cullingDistance = 0.0f;
     float checkHeightRadius = 0.4f;
     float clipPlaneMargin = 0.0f;

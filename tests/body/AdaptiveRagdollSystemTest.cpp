@@ -20,10 +20,15 @@ TEST(AdaptiveRagdollSystemTest, StandsAnimatedWithKinematicBodiesAndTriggerColli
     EXPECT_EQ(rig.Ragdoll(), State::Animated);
     EXPECT_TRUE(rig.controller->Enabled());
     EXPECT_EQ(rig.ragdoll->GetRigidbodyComponents().size(), 11u);
+    // The bones and the capsule are one trigger group: they form no pairs among themselves.
+    const engine::Collider* capsule = rig.player->GetComponent<engine::Collider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_NE(capsule->TriggerGroup(), 0u);
     for (const auto& record : rig.ragdoll->GetRigidbodyComponents()) {
         EXPECT_TRUE(record.GetRigidBody()->IsKinematic());
         ASSERT_NE(record.GetCollider(), nullptr);
         EXPECT_TRUE(record.GetCollider()->IsTrigger());
+        EXPECT_EQ(record.GetCollider()->TriggerGroup(), capsule->TriggerGroup());
     }
     EXPECT_EQ(rig.ragdoll->GetCameraSystem(), rig.camera);
 }
@@ -38,14 +43,18 @@ TEST(AdaptiveRagdollSystemTest, FallOffTheLedgeRagdollsRestsAndGetsUp) {
     EXPECT_EQ(rig.Ragdoll(), State::WaitStablePosition);
     EXPECT_FALSE(rig.controller->Enabled());
     EXPECT_EQ(rig.camera->GetControllerTransform(), &rig.Hips());  // the camera follows the body
+    EXPECT_TRUE(rig.camera->FramesBody());                         // low, as it lies
     ASSERT_TRUE(rig.Until([&] { return rig.Ragdoll() == State::BlendToAnim; }, 10.0f));
     const double getUp = rig.Now();
     EXPECT_EQ(rig.camera->GetControllerTransform(), &rig.player->GetTransform());
+    EXPECT_TRUE(rig.camera->FramesBody());    // still low while it gets up
     EXPECT_LT(rig.health->GetHealth(), 100);  // the landing cost a band
     EXPECT_GE(getUp - entry, 1.5 - 1e-3);
     ASSERT_TRUE(rig.Until([&] { return rig.Ragdoll() == State::Animated; }, 1.0f));
     EXPECT_NEAR(rig.Now() - getUp, 0.5, 0.02);
+    EXPECT_TRUE(rig.camera->FramesBody());
     ASSERT_TRUE(rig.Until([&] { return rig.controller->Enabled(); }, 4.0f));
+    EXPECT_FALSE(rig.camera->FramesBody());  // standing: the usual framing again
 }
 
 // During the 0.5 s no bone jumps; at the end the hips stand where the animation puts them.

@@ -456,6 +456,48 @@ TEST_F(TPCameraTest, FollowsAnotherTargetAndGlidesBackToTheCharacter) {
     EXPECT_TRUE(Near(Pivot().Position(), Feet() + Vector3(0, 1.4f, 0), 1e-3f));
 }
 
+TEST_F(TPCameraTest, ABodyOnTheGroundIsFramedInTheLowerMiddle) {
+    rig.Seconds(1.0f);
+    SceneObject& hips = rig.world.Scenes().ActiveScene().CreateObject("Hips");
+    hips.GetTransform().SetPosition(Feet() + Vector3(3.0f, 0.15f, 0.0f));  // lying
+    tpCamera->UpdateTarget(&hips.GetTransform());
+    tpCamera->SetBodyFraming(true);
+    rig.Seconds(2.0f);
+    // bodyHeight 0.6 m above the hips, not 1.4 m: with the standing height the hips would sit
+    // on the lower edge of the picture (viewport y near 0).
+    EXPECT_TRUE(
+        Near(Pivot().Position(), hips.GetTransform().Position() + Vector3(0, 0.6f, 0), 1e-3f));
+    const Vector3 onScreen = camera->WorldToViewportPoint(hips.GetTransform().Position());
+    EXPECT_NEAR(onScreen.x, 0.5f, 0.02f);
+    EXPECT_GT(onScreen.y, 0.2f);
+    EXPECT_LT(onScreen.y, 0.4f);
+    // Back on the character with the framing off: exactly the standing height again.
+    tpCamera->UpdateTarget(nullptr);
+    tpCamera->SetBodyFraming(false);
+    rig.Seconds(2.0f);
+    EXPECT_EQ(tpCamera->GetBodyBlend(), 0.0f);
+    EXPECT_TRUE(Near(Pivot().Position(), Feet() + Vector3(0, 1.4f, 0), 1e-3f));
+}
+
+TEST_F(TPCameraTest, TheSwitchToABodyLowersThePivotWithoutAJump) {
+    rig.Seconds(1.0f);
+    SceneObject& hips = rig.world.Scenes().ActiveScene().CreateObject("Hips");
+    hips.GetTransform().SetPosition(Feet() + Vector3(0.0f, 1.0f, 0.0f));  // where hips stand
+    tpCamera->UpdateTarget(&hips.GetTransform());
+    tpCamera->SetBodyFraming(true);
+    // The followed point rises 1 m and the height drops 0.8 m: each eases at two fifths of the
+    // way per step, so no step moves the pivot more than the follow itself (0.4 m), and the
+    // height is not cut at once.
+    float previous = Pivot().Position().y;
+    for (int i = 0; i < 30; ++i) {
+        rig.Frames(1);
+        const float y = Pivot().Position().y;
+        EXPECT_LT(std::fabs(y - previous), 0.4f + 1e-3f) << "step " << i;
+        previous = y;
+    }
+    EXPECT_NEAR(previous, Feet().y + 1.6f, 1e-3f);
+}
+
 TEST_F(TPCameraTest, SetMainTargetRebindsWithAFreshPivot) {
     rig.Seconds(0.5f);
     Transform* first = &Pivot();

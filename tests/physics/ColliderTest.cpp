@@ -279,4 +279,81 @@ TEST_F(ColliderTest, DisablingAColliderRemovesItFromQueries) {
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down, 10.0f));
 }
 
+// Counts the trigger reports an object gets.
+struct TriggerLog : Component {
+    int enters = 0, stays = 0, exits = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+// A kinematic trigger sphere inside a dynamic box resting on the ground (the bone of an animated
+// character inside its capsule).
+struct TriggerPair {
+    SphereCollider& trigger;
+    BoxCollider& box;
+    TriggerLog& log;
+};
+TriggerPair MakeTriggerPair(ColliderTest& f, float x = 0.0f) {
+    auto& boxBody = f.DynamicBox("Capsule", {x, 0.5f, 0});
+    auto& bone = f.Object("Bone", {x, 0.5f, 0});
+    bone.AddComponent<RigidBody>().SetIsKinematic(true);
+    auto& sphere = bone.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.2f);
+    sphere.SetIsTrigger(true);
+    return {sphere, *boxBody.GetSceneObject().GetComponent<BoxCollider>(),
+            bone.AddComponent<TriggerLog>()};
+}
+
+TEST_F(ColliderTest, TriggerGroupSilencesTriggerPairsOfOneGroupOnly) {
+    struct Case {
+        std::uint64_t triggerGroup, boxGroup;
+        bool reports;
+    };
+    const Case cases[] = {{0, 0, true}, {7, 0, true}, {7, 8, true}, {7, 7, false}};
+    Ground();
+    std::vector<TriggerPair> pairs;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        pairs.push_back(MakeTriggerPair(*this, -12.0f + 8.0f * static_cast<float>(i)));
+        pairs.back().trigger.SetTriggerGroup(cases[i].triggerGroup);
+        pairs.back().box.SetTriggerGroup(cases[i].boxGroup);
+    }
+    Steps(5);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << c.triggerGroup << " / " << c.boxGroup);
+        EXPECT_EQ(pairs[i].log.enters, c.reports ? 1 : 0);
+        EXPECT_EQ(pairs[i].log.stays > 0, c.reports);
+    }
+}
+
+TEST_F(ColliderTest, JoiningAGroupEndsTheTriggerContactAndLeavingItStartsOne) {
+    Ground();
+    TriggerPair pair = MakeTriggerPair(*this);
+    Steps(3);
+    ASSERT_EQ(pair.log.enters, 1);
+    pair.trigger.SetTriggerGroup(3);
+    pair.box.SetTriggerGroup(3);
+    Steps(3);
+    EXPECT_EQ(pair.log.exits, 1);
+    const int stays = pair.log.stays;
+    Steps(3);
+    EXPECT_EQ(pair.log.stays, stays);
+    pair.box.SetTriggerGroup(0);
+    Steps(3);
+    EXPECT_EQ(pair.log.enters, 2);
+    EXPECT_GT(pair.log.stays, stays);
+}
+
+TEST_F(ColliderTest, SolidsOfOneTriggerGroupStillCollide) {
+    // A physical ragdoll's limbs keep knocking together: the group only silences triggers.
+    Ground();
+    auto& lower = DynamicBox("Lower", {0, 0.5f, 0});
+    auto& upper = DynamicBox("Upper", {0, 2.0f, 0});
+    lower.GetSceneObject().GetComponent<BoxCollider>()->SetTriggerGroup(5);
+    upper.GetSceneObject().GetComponent<BoxCollider>()->SetTriggerGroup(5);
+    Run(2.0f);
+    EXPECT_NEAR(upper.GetTransform().Position().y, 1.5f, 0.05f);
+}
+
 }  // namespace

@@ -213,6 +213,8 @@ public:
     void RemoveCollider(Collider& collider);
     void ColliderShapeChanged(ColliderState& collider);
     void ColliderTriggerChanged(Collider& collider);
+    // Its pairs are filtered again (trigger group changed): detached, its body re-inserted.
+    void ColliderFilterChanged(Collider& collider);
 
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
