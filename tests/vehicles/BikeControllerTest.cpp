@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -510,6 +511,11 @@ const BikeFault BIKE_FAULTS[] = {
     {"coll_rearWheel", [](BikeController& b) { b.coll_rearWheel.Reset(); }, true, true},
     {"coll_frontWheel", [](BikeController& b) { b.coll_frontWheel.Reset(); }, true, true},
 };
+
+// Named by what is missing, so the cases keep their names from run to run.
+void PrintTo(const BikeFault& fault, std::ostream* out) {
+    *out << fault.what;
+}
 
 struct BikeFaultTest : VehicleFixture, ::testing::WithParamInterface<BikeFault> {};
 
