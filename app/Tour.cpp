@@ -169,7 +169,7 @@ const Shot SHOTS[] = {
     {17.5f, "09-standing.png", "standing again, health lower"},
     {21.5f, "10-dead.png", "dead after the fall from the tower"},
     {23.7f, "11-fade.png", "respawn behind the fade"},
-    {24.5f, "12-respawned.png", "respawned at the start"},
+    {25.8f, "12-respawned.png", "respawned at the start, the fade clearing"},
     {27.0f, "13-up-again.png", "up again"},
     {30.4f, "14-ik-step.png", "one foot on a step, the other on the ground"},
     {35.2f, "15-carry.png", "carrying a crate"},
