@@ -303,7 +303,7 @@ private:
     std::vector<ColliderState*> overlapScratch_;
     // Pairs the budget refused since the last report, and how often that was reported.
     struct PairBudget {
-        int refusedThisStep = 0;
+        std::uint64_t refusedThisStep = 0;
         std::uint32_t stepsRefused = 0;
         std::uint32_t nextReport = 1;
         std::string example;  // the first refused pair of a step that is reported
