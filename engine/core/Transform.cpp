@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/SceneObject.h"
@@ -27,6 +29,26 @@ Vector3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
+bool Transform::Refused(const Vector3& value, const char* what) {
+    if (Finite(value) && std::fabs(value.x) <= MAX_EXTENT && std::fabs(value.y) <= MAX_EXTENT &&
+        std::fabs(value.z) <= MAX_EXTENT)
+        return false;
+    if (!Finite(value))
+        return Refused(false, what);
+    // Past a million metres a float keeps less than 6 cm of precision, and nothing of the game
+    // goes there on purpose: a setting far out of its range is pushing the object.
+    if (!reportedNonFinite_) {
+        reportedNonFinite_ = true;
+        char limit[64];
+        std::snprintf(limit, sizeof limit, "%.0f%s", static_cast<double>(MAX_EXTENT),
+                      std::string_view(what) == "position" ? " m from the origin" : "");
+        DebugLog::Error("Transform of \"" + GetSceneObject().Path() + "\": a " + what +
+                        " of more than " + limit +
+                        " on an axis was refused; the object keeps its last pose");
+    }
+    return true;
+}
+
 bool Transform::Refused(bool finite, const char* what) {
     if (finite)
         return false;
@@ -41,7 +63,9 @@ bool Transform::Refused(bool finite, const char* what) {
 
 void Transform::SetPosition(const Vector3& position) {
     const Vector3 local = parent_ ? parent_->InverseTransformPoint(position) : position;
-    if (Refused(Finite(position) && Finite(local), "position"))
+    // The local value is only checked for finiteness: under a parent scaled very small it may
+    // lie far out while the world position is sound.
+    if (Refused(position, "position") || Refused(Finite(local), "position"))
         return;
     localPosition_ = local;
     Touch();
@@ -78,7 +102,7 @@ Vector3 Transform::LossyScale() const {
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
-    if (Refused(Finite(position), "position"))
+    if (Refused(position, "position"))
         return;
     localPosition_ = position;
     Touch();
@@ -106,7 +130,7 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
-    if (Refused(Finite(scale), "scale"))
+    if (Refused(scale, "scale"))
         return;
     localScale_ = scale;
     Touch();

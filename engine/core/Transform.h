@@ -14,9 +14,14 @@ enum class Space { World, Self };
 
 // Position, rotation and scale of a scene object in its parent's frame, and the hierarchy.
 // Every scene object has exactly one, created with it. Setters refuse non-finite values (NaN,
-// infinity): the old value stays, and the first refusal on an object is logged as an error.
+// infinity) and positions and scales past MAX_EXTENT: the old value stays, and the first refusal
+// on an object is logged as an error.
 class Transform final : public Component {
 public:
+    // Largest magnitude (m) of a position on any axis, and of a scale factor, that the setters
+    // accept: what lies past it is refused like a non-finite value.
+    static constexpr float MAX_EXTENT = 1.0e6f;
+
     // World space (metres, unit quaternions).
     Vector3 Position() const;
     void SetPosition(const Vector3& position);
@@ -109,6 +114,9 @@ private:
     void DetachFromParent();
     // True when a value is not finite: it is refused, and the first refusal is logged.
     bool Refused(bool finite, const char* what);
+    // True when a position or scale is not finite or has an axis beyond MAX_EXTENT (refused, and
+    // the first refusal of either kind is logged).
+    bool Refused(const Vector3& value, const char* what);
 };
 
 }  // namespace engine

@@ -175,8 +175,9 @@ void CombineMaterials(btManifoldPoint& cp, const ColliderState* a, const btColli
 struct FilterCallback : btOverlapFilterCallback {
     const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return world->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                                  static_cast<const btCollisionObject*>(p1->m_clientObject));
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return world->PairAllowed(a, b) && world->PairFitsBudget(a, b);
     }
 };
 
@@ -1297,6 +1298,7 @@ void PhysicsWorld::Step(float dt, double remainingTime) {
         b->preStepTransform = b->rigid->getWorldTransform();
     }
     dynamics_->stepSimulation(dt, 0, dt);
+    ReportRefusedPairs();
     ClampFastMotion();
     SyncToTransforms(remainingTime, dt);
     GatherContacts();

@@ -368,7 +368,9 @@ void RigidBody::SetSleepThreshold(float metresPerSecond) {
 }
 
 void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
-    type.Setting("mass", &RigidBody::Mass, &RigidBody::SetMass).Unit("kg").Min(0);
+    // Upper bounds keep a file's values where the solver stays finite: a mass of 1e30 kg or a
+    // velocity of 1e30 m/s throws the body (and what it touches) out of the world in one step.
+    type.Setting("mass", &RigidBody::Mass, &RigidBody::SetMass).Unit("kg").Range(0, 1e9);
     type.Setting("drag", &RigidBody::Drag, &RigidBody::SetDrag).Min(0);
     type.Setting("angularDrag", &RigidBody::AngularDrag, &RigidBody::SetAngularDrag).Min(0);
     type.Setting("useGravity", &RigidBody::UseGravity, &RigidBody::SetUseGravity);
@@ -380,8 +382,12 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
         [](RigidBody& b, int c) {
             b.SetConstraints(static_cast<RigidbodyConstraints>(c & FREEZE_ALL));
         });
-    type.Setting("centerOfMass", &RigidBody::CenterOfMass, &RigidBody::SetCenterOfMass);
-    type.Setting("inertiaTensor", &RigidBody::InertiaTensor, &RigidBody::SetInertiaTensor);
+    type.Setting("centerOfMass", &RigidBody::CenterOfMass, &RigidBody::SetCenterOfMass)
+        .Unit("m")
+        .Range(-1e5, 1e5);
+    type.Setting("inertiaTensor", &RigidBody::InertiaTensor, &RigidBody::SetInertiaTensor)
+        .Unit("kg m2")
+        .Range(0, 1e12);
     type.Setting("maxAngularVelocity", &RigidBody::MaxAngularVelocity,
                  &RigidBody::SetMaxAngularVelocity)
         .Unit("rad/s")
@@ -389,9 +395,12 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& type) {
     type.Setting("sleepThreshold", &RigidBody::SleepThreshold, &RigidBody::SetSleepThreshold)
         .Unit("m/s")
         .Min(0);
-    type.Setting("velocity", &RigidBody::Velocity, &RigidBody::SetVelocity).Unit("m/s");
+    type.Setting("velocity", &RigidBody::Velocity, &RigidBody::SetVelocity)
+        .Unit("m/s")
+        .Range(-1e5, 1e5);
     type.Setting("angularVelocity", &RigidBody::AngularVelocity, &RigidBody::SetAngularVelocity)
-        .Unit("rad/s");
+        .Unit("rad/s")
+        .Range(-1e5, 1e5);
     type.Method("AddForce", &RigidBody::AddForce);
     type.Method("AddRelativeForce", &RigidBody::AddRelativeForce);
     type.Method("AddForceAtPosition", &RigidBody::AddForceAtPosition);

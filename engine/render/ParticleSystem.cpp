@@ -138,14 +138,16 @@ const std::shared_ptr<Texture>& ParticleSystem::DefaultTexture() {
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
     type.Setting("startColor", &ParticleSystem::startColor);
-    type.Setting("startSize", &ParticleSystem::startSize);
-    type.Setting("startSpeed", &ParticleSystem::startSpeed);
-    type.Setting("startLifetime", &ParticleSystem::startLifetime);
-    type.Setting("emissionRate", &ParticleSystem::emissionRate);
-    type.Setting("maxParticles", &ParticleSystem::maxParticles);
-    type.Setting("gravityModifier", &ParticleSystem::gravityModifier);
-    type.Setting("shapeRadius", &ParticleSystem::shapeRadius);
-    type.Setting("duration", &ParticleSystem::duration);
+    // Ranges keep a file's values within what a visible effect uses: past them particles land
+    // kilometres away, or the pool and the emission loop grow past any frame budget.
+    type.Setting("startSize", &ParticleSystem::startSize).Unit("m").Range(0, 1000);
+    type.Setting("startSpeed", &ParticleSystem::startSpeed).Unit("m/s").Range(-1000, 1000);
+    type.Setting("startLifetime", &ParticleSystem::startLifetime).Unit("s").Range(0, 3600);
+    type.Setting("emissionRate", &ParticleSystem::emissionRate).Unit("1/s").Range(0, 1e5);
+    type.Setting("maxParticles", &ParticleSystem::maxParticles).Range(0, MAX_PARTICLES);
+    type.Setting("gravityModifier", &ParticleSystem::gravityModifier).Range(-100, 100);
+    type.Setting("shapeRadius", &ParticleSystem::shapeRadius).Unit("m").Range(0, 1000);
+    type.Setting("duration", &ParticleSystem::duration).Unit("s").Range(0, 86400);
     type.Setting("loop", &ParticleSystem::loop);
     type.Setting("playOnAwake", &ParticleSystem::playOnAwake);
     type.Setting("blendMode", &ParticleSystem::blendMode);

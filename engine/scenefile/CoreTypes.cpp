@@ -12,6 +12,9 @@ namespace engine {
 // The core classes sit below the registry (engine/core does not see engine/scenefile), so they
 // cannot describe themselves next to their class; their few fields are listed here instead.
 void RegisterCoreTypes(TypeRegistry& registry) {
+    // Positions and scales past the world's extent are refused by Transform itself; the ranges
+    // make files and `set` events say so with their path.
+    constexpr double EXTENT = Transform::MAX_EXTENT;
     // Scene objects are not components, but paths, probes and callback lists address them the
     // same way.
     registry.AddObjectType<SceneObject>("SceneObject")
@@ -22,12 +25,16 @@ void RegisterCoreTypes(TypeRegistry& registry) {
         .Accessor<Vector3>(
             "position", [](const SceneObject& o) { return o.GetTransform().Position(); },
             [](SceneObject& o, Vector3 p) { o.GetTransform().SetPosition(p); })
+        .Unit("m")
+        .Range(-EXTENT, EXTENT)
         .Accessor<Quaternion>(
             "rotation", [](const SceneObject& o) { return o.GetTransform().Rotation(); },
             [](SceneObject& o, Quaternion q) { o.GetTransform().SetRotation(q); })
         .Accessor<Vector3>(
             "localPosition", [](const SceneObject& o) { return o.GetTransform().LocalPosition(); },
             [](SceneObject& o, Vector3 p) { o.GetTransform().SetLocalPosition(p); })
+        .Unit("m")
+        .Range(-EXTENT, EXTENT)
         .Method("SetActive", &SceneObject::SetActive)
         .Method("Destroy", [](SceneObject& o) { World::Current().Destroy(&o); });
 
@@ -39,9 +46,14 @@ void RegisterCoreTypes(TypeRegistry& registry) {
 
     registry.Add<Transform>("Transform")
         .Setting("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Unit("m")
+        .Range(-EXTENT, EXTENT)
         .Setting("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
         .Setting("localScale", &Transform::LocalScale, &Transform::SetLocalScale)
+        .Range(-EXTENT, EXTENT)
         .Setting("position", &Transform::Position, &Transform::SetPosition)
+        .Unit("m")
+        .Range(-EXTENT, EXTENT)
         .Setting("rotation", &Transform::Rotation, &Transform::SetRotation);
 
     // Math values sit below the registry and cannot describe themselves; they are listed here.

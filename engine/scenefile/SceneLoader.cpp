@@ -379,6 +379,15 @@ void Build::Pose(Transform& transform, const Json& desc, const std::string& path
                 Fault(at + fault.path, fault.reason);
                 continue;
             }
+            // The range the registry gives Transform's own fields (the world's extent).
+            std::string reason;
+            const TypeInfo* type = registry_.Find<Transform>();
+            const FieldInfo* field =
+                type ? type->OwnField(key == "position" ? "localPosition" : "localScale") : nullptr;
+            if (field && !registry_.CheckValue(*field, v, reason)) {
+                Fault(at, json_fields::Describe(value) + " " + reason);
+                continue;
+            }
             if (key == "position")
                 transform.SetLocalPosition(*v.As<Vector3>());
             else

@@ -48,7 +48,9 @@ void CanvasScaler::Apply(Vector2 screenSize) {
 void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type) {
     type.Setting("uiScaleMode", &CanvasScaler::uiScaleMode_);
     type.Setting("scaleFactor", &CanvasScaler::scaleFactor_).Range(0.0001, 1000);
-    type.Setting("referenceResolution", &CanvasScaler::referenceResolution_).Unit("px");
+    type.Setting("referenceResolution", &CanvasScaler::referenceResolution_)
+        .Unit("px")
+        .Range(0, 100000);
     type.Setting("screenMatchMode", &CanvasScaler::screenMatchMode_);
     type.Setting("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight_).Range(0, 1);
     type.Setting("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit_);

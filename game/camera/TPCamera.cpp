@@ -42,8 +42,8 @@ void TPCamera::Describe(engine::TypeBuilder<TPCamera>& type) {
     type.Setting("defaultDistance", &C::defaultDistance).Unit("m").Min(0);
     type.Setting("minDistance", &C::minDistance).Unit("m").Min(0);
     type.Setting("maxDistance", &C::maxDistance).Unit("m").Min(0);
-    type.Setting("height", &C::height).Unit("m");
-    type.Setting("bodyHeight", &C::bodyHeight).Unit("m");
+    type.Setting("height", &C::height).Unit("m").Range(-1000, 1000);
+    type.Setting("bodyHeight", &C::bodyHeight).Unit("m").Range(-1000, 1000);
     type.Setting("followSpeed", &C::followSpeed).Unit("1/s").Min(0);
     type.Setting("xMouseSensitivity", &C::xMouseSensitivity).Unit("deg");
     type.Setting("yMouseSensitivity", &C::yMouseSensitivity).Unit("deg");

@@ -92,6 +92,33 @@ TEST_F(TransformTest, VersionChangesOnEveryLocalChange) {
 }  // namespace
 
 // Every setter refuses NaN and infinities: the pose stays, and one error names the object.
+// A setting far out of its range (a speed of 1e30) pushes an object kilometres away in a frame:
+// positions past the world's extent and scales past the same factor are refused like NaN, with
+// one message naming the object; the extent itself is still accepted.
+TEST_F(TransformTest, PositionsAndScalesPastTheWorldExtentAreRefusedWithOneMessage) {
+    child.SetParent(&parent);
+    parent.SetPosition({1, 2, 3});
+    LogCapture capture;
+    const Vector3 position = child.Position();
+    const float far = 1.0e30f;
+    child.SetPosition({far, 0, 0});
+    child.SetLocalPosition({0, -2.0e6f, 0});
+    child.SetPositionAndRotation({0, 0, far}, Quaternion::identity);
+    child.Translate({0, 3.0e6f, 0});
+    child.SetLocalScale({1, far, 1});
+    parent.SetPosition({0, 0, -far});
+    EXPECT_EQ(child.Position(), position);
+    EXPECT_EQ(child.LocalScale(), Vector3::one);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u) << "one for each object";
+    EXPECT_TRUE(
+        capture.Contains("Transform of \"Parent/Child\": a position of more than 1000000 m"));
+    EXPECT_TRUE(capture.Contains("Transform of \"Parent\""));
+    child.SetPosition({Transform::MAX_EXTENT, -Transform::MAX_EXTENT, 0});
+    ExpectNear(child.Position(), {Transform::MAX_EXTENT, -Transform::MAX_EXTENT, 0}, 0.1f);
+    child.SetLocalScale({Transform::MAX_EXTENT, 1, 1});
+    EXPECT_EQ(child.LocalScale().x, Transform::MAX_EXTENT);
+}
+
 TEST_F(TransformTest, NonFiniteValuesAreRefusedWithOneMessage) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -167,4 +167,53 @@ TEST_F(PhysicsTypesTest, BadPhysicsFieldsInAFileAreReportedWithTheirPath) {
     EXPECT_TRUE(capture.Contains("Broken.json: /objects/0/components/1/fields/material"));
 }
 
+// Values that would throw a body out of the world in one step (a mass or a speed of 1e30, a
+// collider a light year wide) are refused by a scene file with their path and the range.
+TEST_F(PhysicsTypesTest, FarOutOfRangeBodyAndShapeValuesAreRefusedWithTheirPath) {
+    struct Case {
+        const char* components;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"([{"type": "RigidBody", "fields": {"mass": 1e30}}])", "/components/0/fields/mass"},
+        {R"([{"type": "RigidBody", "fields": {"velocity": [0, 1e30, 0]}}])",
+         "/components/0/fields/velocity"},
+        {R"([{"type": "RigidBody", "fields": {"angularVelocity": [-1e7, 0, 0]}}])",
+         "/components/0/fields/angularVelocity"},
+        {R"([{"type": "RigidBody", "fields": {"centerOfMass": [0, 0, 1e30]}}])",
+         "/components/0/fields/centerOfMass"},
+        {R"([{"type": "RigidBody", "fields": {"inertiaTensor": [1e30, 1, 1]}}])",
+         "/components/0/fields/inertiaTensor"},
+        {R"([{"type": "SphereCollider", "fields": {"radius": 1e30}}])",
+         "/components/0/fields/radius"},
+        {R"([{"type": "BoxCollider", "fields": {"size": [1, 1e30, 1]}}])",
+         "/components/0/fields/size"},
+        {R"([{"type": "BoxCollider", "fields": {"center": [1e30, 0, 0]}}])",
+         "/components/0/fields/center"},
+        {R"([{"type": "CapsuleCollider", "fields": {"height": 1e30}}])",
+         "/components/0/fields/height"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        LogCapture capture;
+        const std::string name = "Far" + std::to_string(n++);
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Thing", "components": )") + c.components + "}]}";
+        world.Scenes().RegisterBuilder(name, [this, text, name](Scene& scene, std::string& e) {
+            return SceneLoader(registry).LoadText(scene, text, name + ".json", e);
+        });
+        EXPECT_FALSE(world.Scenes().LoadSceneNow(name)) << c.components;
+        EXPECT_TRUE(capture.Contains(name + ".json: /objects/0" + c.path)) << c.components;
+        EXPECT_TRUE(capture.Contains("is outside")) << c.components;
+    }
+    // The largest values still load.
+    world.Scenes().RegisterBuilder("Large", [this](Scene& scene, std::string& e) {
+        return SceneLoader(registry).LoadText(scene, R"({"objects": [{"name": "Thing",
+            "components": [{"type": "BoxCollider", "fields": {"size": [100000, 1, 1]}},
+                           {"type": "RigidBody", "fields": {"mass": 1e9}}]}]})",
+                                              "Large.json", e);
+    });
+    EXPECT_TRUE(world.Scenes().LoadSceneNow("Large"));
+}
+
 }  // namespace

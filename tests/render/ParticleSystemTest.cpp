@@ -3,13 +3,54 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scenefile/CoreTypes.h"
+#include "engine/scenefile/TypeRegistry.h"
 
 namespace engine {
 namespace {
+
+// Scene files, `set` events and the inspector write through the registry, which refuses values
+// past a setting's range and leaves the field alone; the bounds themselves are accepted.
+TEST(ParticleSystem, SettingsPastTheirRangesAreRefused) {
+    World world;
+    TypeRegistry registry;
+    RegisterCoreTypes(registry);
+    RegisterRenderTypes(registry);
+    ParticleSystem& ps = SceneObject::Create("Sparkle").AddComponent<ParticleSystem>();
+    struct Case {
+        const char* field;
+        FieldValue refused;
+        FieldValue accepted;
+    };
+    const Case cases[] = {
+        {"emissionRate", FieldValue(1.0e9f), FieldValue(1.0e5f)},
+        {"emissionRate", FieldValue(-1.0f), FieldValue(0.0f)},
+        {"maxParticles", FieldValue(100001), FieldValue(100000)},
+        {"maxParticles", FieldValue(-1), FieldValue(0)},
+        {"startSpeed", FieldValue(1.0e30f), FieldValue(-1000.0f)},
+        {"startSize", FieldValue(1.0e30f), FieldValue(1000.0f)},
+        {"shapeRadius", FieldValue(1.0e7f), FieldValue(0.0f)},
+        {"gravityModifier", FieldValue(-3.4e38f), FieldValue(100.0f)},
+        {"startLifetime", FieldValue(1.0e30f), FieldValue(3600.0f)},
+        {"duration", FieldValue(1.0e30f), FieldValue(86400.0f)},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        FieldValue before, after;
+        ASSERT_TRUE(registry.GetField(ps, "ParticleSystem", c.field, before, error)) << error;
+        EXPECT_FALSE(registry.SetField(ps, "ParticleSystem", c.field, c.refused, error)) << c.field;
+        EXPECT_NE(error.find(std::string("ParticleSystem.") + c.field), std::string::npos) << error;
+        ASSERT_TRUE(registry.GetField(ps, "ParticleSystem", c.field, after, error)) << error;
+        EXPECT_EQ(after, before) << c.field;
+        EXPECT_TRUE(registry.SetField(ps, "ParticleSystem", c.field, c.accepted, error)) << error;
+    }
+}
 
 TEST(ParticleSystem, EmitsAtItsRateWithTheStartColourAndCapsTheCount) {
     World world;

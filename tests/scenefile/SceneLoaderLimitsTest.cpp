@@ -68,6 +68,14 @@ TEST_F(SceneLoaderLimitsTest, FilesPastTheLimitsAreRefusedWithPathAndReason) {
         {"megabyte duplicate key", "{\"objects\": [{\"" + mega + "\": 1, \"" + mega + "\": 2}]}",
          "is written twice"},
         {"megabyte token", "{\"objects\": [" + mega + "]}", "malformed JSON"},
+        {"position past the world's extent",
+         "{\"objects\": [{\"transform\": {\"position\": [0, 1e30, 0]}}]}",
+         "Test.json: /objects/0/transform/position: "},
+        {"position past the world's extent reason",
+         "{\"objects\": [{\"transform\": {\"position\": [0, -2e6, 0]}}]}", "is outside"},
+        {"scale past the world's extent",
+         "{\"objects\": [{\"transform\": {\"scale\": [1e30, 1, 1]}}]}",
+         "/objects/0/transform/scale: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

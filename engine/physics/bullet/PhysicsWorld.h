@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -257,6 +258,11 @@ public:
                                           const btCollisionShape* shape, int childIndex);
     // Whether the broadphase should pair two objects (layers, triggers, body kinds).
     bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    // Pair budget (PhysicsWorldPairBudget.cpp): past MAX_BODY_PAIRS broadphase pairs, new pairs
+    // between two bodies are refused; past MAX_PAIRS, every new pair.
+    static constexpr int MAX_BODY_PAIRS = 65536;
+    static constexpr int MAX_PAIRS = 131072;
+    bool PairFitsBudget(const btCollisionObject* a, const btCollisionObject* b) const;
     // World transform of a collider's shape.
     btTransform ShapeWorldTransform(const ColliderState& collider) const;
 
@@ -301,6 +307,14 @@ private:
     bool delivering_ = false;
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
     std::vector<ColliderState*> overlapScratch_;
+    // Pairs the budget refused since the last report, and how often that was reported.
+    struct PairBudget {
+        std::uint64_t refusedThisStep = 0;
+        std::uint32_t stepsRefused = 0;
+        std::uint32_t nextReport = 1;
+        std::string example;  // the first refused pair of a step that is reported
+    };
+    mutable PairBudget pairBudget_;
     std::vector<Collider*> componentScratch_;
     btManifoldArray manifoldScratch_;  // the manifolds of a resized collider's pairs
 
@@ -333,6 +347,8 @@ private:
     void Deliver(const ContactPair& pair, int phase, bool skipA, bool skipB);
     void DeliverSide(ColliderState& self, ColliderState& other, int phase, bool trigger,
                      const Collision& collision);
+    // Logs the pairs the budget refused since the last call (rate-limited) and starts a new count.
+    void ReportRefusedPairs();
     void ApplySceneSettings();
     // Wakes what touches a collider whose material (or its values) changed since the last step,
     // so that a sleeping body feels the new friction in the next step.
