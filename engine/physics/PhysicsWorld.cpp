@@ -347,8 +347,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     for (JointState* j : joints_) {
         if (j->bodyA == &body || j->bodyB == &body) {
             DropConstraint(*j);
-            j->dirty = true;
-            jointsDirty_ = true;
+            j->MarkDirty();
         }
     }
     // Colliders and wheels look for another owner (a body higher up, or none) at the next flush.
@@ -362,6 +361,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     for (WheelState* w : body.wheels) {
         w->body = nullptr;
         w->pending = true;
+        wheelsPending_ = true;
     }
     if (body.inWorld)
         dynamics_->removeRigidBody(body.rigid.get());
@@ -918,13 +918,10 @@ void PhysicsWorld::SortBodies() {
 // --- flush -----------------------------------------------------------------------------------
 
 void PhysicsWorld::Flush() {
-    bool pending = !newBodies_.empty() || !pendingColliders_.empty() || !dirtyShapes_.empty() ||
-                   !dirtyBodies_.empty() || bodiesUnsorted_ || jointsDirty_;
-    for (WheelState* w : wheels_)
-        pending = pending || w->pending;
-    for (JointState* j : joints_)
-        pending = pending || j->dirty;
-    if (!pending)
+    // O(1) when nothing changed: every change sets one of these (a joint and a wheel through the
+    // world's flags), and queries call this each time.
+    if (newBodies_.empty() && pendingColliders_.empty() && dirtyShapes_.empty() &&
+        dirtyBodies_.empty() && !bodiesUnsorted_ && !jointsDirty_ && !wheelsPending_)
         return;
     // New bodies take over the colliders and wheels below them.
     if (!newBodies_.empty()) {
@@ -942,8 +939,10 @@ void PhysicsWorld::Flush() {
             wheels.clear();
             b->body->GetSceneObject().GetComponentsInChildren<WheelCollider>(wheels, false);
             for (WheelCollider* w : wheels) {
-                if (w->state_)
+                if (w->state_) {
                     w->state_->pending = true;
+                    wheelsPending_ = true;
+                }
             }
         }
         newBodies_.clear();
@@ -965,7 +964,10 @@ void PhysicsWorld::Flush() {
             UpdateColliderObject(*c);
     }
     dirtyShapes_.clear();
-    for (WheelState* w : wheels_) {
+    const bool wheelsPending = wheelsPending_;
+    wheelsPending_ = false;
+    for (std::size_t i = 0; wheelsPending && i < wheels_.size(); ++i) {
+        WheelState* w = wheels_[i];
         if (!w->pending)
             continue;
         w->pending = false;
@@ -987,10 +989,11 @@ void PhysicsWorld::Flush() {
         RebuildBody(*b);
     }
     dirtyBodies_.clear();
+    const bool jointsDirty = jointsDirty_;
     jointsDirty_ = false;
-    for (JointState* j : joints_) {
-        if (j->dirty)
-            BuildJoint(*j);
+    for (std::size_t i = 0; jointsDirty && i < joints_.size(); ++i) {
+        if (joints_[i]->dirty)
+            BuildJoint(*joints_[i]);
     }
 }
 
@@ -1256,9 +1259,14 @@ void PhysicsWorld::Step(float dt, double remainingTime) {
     Flush();
     SyncFromTransforms();
     Flush();  // layer changes found by the sync
-    for (JointState* j : joints_) {
-        if (j->settingsDirty && !j->dirty)
-            ApplyJointSettings(*j);
+    if (jointSettingsDirty_) {
+        // The flush built every changed joint (a build applies its settings), so this takes
+        // them all and nothing waits after it.
+        jointSettingsDirty_ = false;
+        for (JointState* j : joints_) {
+            if (j->settingsDirty && !j->dirty)
+                ApplyJointSettings(*j);
+        }
     }
     WakeOnMaterialChanges();
     UpdateWheels(dt);

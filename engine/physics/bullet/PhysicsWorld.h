@@ -153,6 +153,18 @@ struct JointState {
     bool settingsDirty = true;
     bool pending = false;
     bool warned = false;
+    // The world's "some joint changed" flags, so that a flush or a step with nothing changed
+    // looks at no joint. Set both through these, never the fields above alone.
+    bool* worldDirty = nullptr;
+    bool* worldSettingsDirty = nullptr;
+    void MarkDirty() {
+        dirty = true;
+        *worldDirty = true;
+    }
+    void MarkSettingsDirty() {
+        settingsDirty = true;
+        *worldSettingsDirty = true;
+    }
 };
 
 struct WheelState {
@@ -288,7 +300,9 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     float lastDt_ = 0.02f;
     bool bodiesUnsorted_ = false;
-    bool jointsDirty_ = false;
+    bool jointsDirty_ = false;         // a joint waits to be built (or a body came)
+    bool jointSettingsDirty_ = false;  // a joint's settings wait to be applied
+    bool wheelsPending_ = false;       // a wheel looks for its body
 
     // Contacts of the previous and the current step, sorted by collider ids.
     std::vector<ContactPair> previous_;
