@@ -888,6 +888,9 @@ void PhysicsWorld::RebuildBody(BodyState& body) {
     const bool needReinsert = shapeChanged || body.reinsert || layer != body.layer;
     body.layer = layer;
     body.reinsert = false;
+    // What queries read first for every object their broadphase walk meets (see
+    // QueryAccepts): the body's layer while it has a solid collider, -1 otherwise.
+    r.setUserIndex(body.solids.empty() ? -1 : layer);
     if (body.inWorld && needReinsert) {
         dynamics_->removeRigidBody(&r);
         body.inWorld = false;

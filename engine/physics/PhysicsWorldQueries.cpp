@@ -70,6 +70,14 @@ void FillHit(RaycastHit& hit, ColliderState& c, const Vector3& point, const Vect
     hit.collider.Reset(c.collider);
 }
 
+// The common case of QueryAccepts, read from the object alone (no other memory touched): a body
+// with a solid collider whose layer (as of the last sync) the mask wants. False only means "ask
+// QueryAccepts".
+inline bool FastAccepts(const btCollisionObject& object, std::uint32_t mask) {
+    const int layer = object.getUserIndex();
+    return layer >= 0 && ((mask >> layer) & 1u);
+}
+
 // The collider a query result belongs to, when the query's layer mask and trigger rule take it;
 // null otherwise. The one filter of every query callback below.
 ColliderState* Accepted(const btCollisionObject* object, const btCollisionShape* shape, int index,
@@ -107,9 +115,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     // All mode.
     std::vector<RaycastHit>* all = nullptr;
 
+    const btCollisionObject* ignoreObject = nullptr;  // the ignored body's object
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                   mask, triggers, ignore);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (FastAccepts(*object, mask) && object != ignoreObject)
+            return true;
+        return world->QueryAccepts(object, mask, triggers, ignore);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
@@ -160,8 +172,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     std::vector<RaycastHit>* all = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                   mask, triggers, nullptr);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return FastAccepts(*object, mask) || world->QueryAccepts(object, mask, triggers, nullptr);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
@@ -202,8 +214,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderState*>* found;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                   mask, triggers, nullptr);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return FastAccepts(*object, mask) || world->QueryAccepts(object, mask, triggers, nullptr);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
@@ -285,6 +297,7 @@ bool PhysicsWorld::RayNearest(const Vector3& from, const Vector3& dir, float max
     cb.mask = mask;
     cb.triggers = hitTriggers;
     cb.ignore = ignoreBody;
+    cb.ignoreObject = ignoreBody != nullptr ? ignoreBody->rigid.get() : nullptr;
     cb.from = ToBt(from);
     cb.to = ToBt(from + dir * maxDistance);
     cb.dir = dir;
