@@ -379,6 +379,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.state_ = std::make_unique<ColliderState>();
     ColliderState& c = *collider.state_;
     c.collider = &collider;
+    c.sceneObject = &collider.GetSceneObject();
+    c.terrain = collider.Shape() == ColliderShape::Terrain;
     c.id = nextColliderId_++;
     c.owner.collider = &c;
     c.slot = colliders_.size();

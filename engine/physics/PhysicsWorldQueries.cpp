@@ -65,7 +65,7 @@ void FillHit(RaycastHit& hit, ColliderState& c, const Vector3& point, const Vect
     hit.distance = distance;
     hit.triangleIndex = c.concave ? triangle : -1;
     hit.textureCoord = {};
-    if (c.collider->Shape() == ColliderShape::Terrain)
+    if (c.terrain)
         hit.textureCoord = static_cast<const TerrainCollider*>(c.collider)->TextureCoordAt(point);
     hit.collider.Reset(c.collider);
 }
@@ -136,7 +136,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (c->concave) {
             // One-sided: the terrain faces up; a mesh faces where its winding says.
-            if (c->collider->Shape() == ColliderShape::Terrain && normal.y() < 0)
+            if (c->terrain && normal.y() < 0)
                 normal = -normal;
             if (normal.dot(ToBt(dir)) > 0)
                 return m_closestHitFraction;
@@ -244,7 +244,7 @@ bool HitLess(const RaycastHit& a, const RaycastHit& b) {
 bool PhysicsWorld::ColliderAccepts(const ColliderState& c, std::uint32_t mask, bool hitTriggers) {
     if (c.removed || (c.trigger && !hitTriggers))
         return false;
-    const int layer = c.collider->GetSceneObject().Layer();
+    const int layer = c.sceneObject->Layer();
     return (mask >> layer) & 1u;
 }
 
