@@ -1,6 +1,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -32,8 +33,24 @@ btTransform SimulatedShapeTransform(const PhysicsWorld& world, const ColliderSta
     return world.ShapeWorldTransform(c);
 }
 
-bool ContainsPoint(const PhysicsWorld& world, const ColliderState& c, const btVector3& p) {
-    const btTransform t = SimulatedShapeTransform(world, c);
+// The collider a ray hit on this object belongs to. An object whose shape is a collider's own
+// (a static or trigger collider, or a body of one collider at its centre of mass) leads to it
+// through the shape, which the narrow phase just read; a compound body through its children.
+ColliderState* HitCollider(const btCollisionObject& object, int index) {
+    auto* c = static_cast<ColliderState*>(object.getCollisionShape()->getUserPointer());
+    if (c == nullptr)
+        c = PhysicsWorld::ResolveCollider(&object, nullptr, index);
+    assert(c == PhysicsWorld::ResolveCollider(&object, nullptr, index));
+    return c;
+}
+
+// `object` is the one the query hit: when its shape is the collider's own, its transform is
+// the collider's (what SimulatedShapeTransform finds, without reading the body's record).
+bool ContainsPoint(const PhysicsWorld& world, const ColliderState& c,
+                   const btCollisionObject& object, const btVector3& p) {
+    const btTransform t = object.getCollisionShape() == c.shape.get()
+                              ? object.getWorldTransform()
+                              : SimulatedShapeTransform(world, c);
     const btVector3 local = t.invXform(p);
     switch (c.shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
@@ -126,9 +143,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
+        // Nearest mode: a hit no nearer than the one kept changes nothing.
+        if (all == nullptr && best != nullptr && r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = Accepted(r.m_collisionObject, nullptr, index, mask, triggers);
-        if (c == nullptr || (ignore != nullptr && c->body == ignore))
+        ColliderState* c = HitCollider(*r.m_collisionObject, index);
+        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers) ||
+            (ignore != nullptr && c->body == ignore))
             return m_closestHitFraction;
         btVector3 normal =
             normalInWorldSpace
@@ -140,7 +161,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 normal = -normal;
             if (normal.dot(ToBt(dir)) > 0)
                 return m_closestHitFraction;
-        } else if (ContainsPoint(*world, *c, from)) {
+        } else if (ContainsPoint(*world, *c, *r.m_collisionObject, from)) {
             return m_closestHitFraction;  // starts inside: passes out through it
         }
         if (all != nullptr) {
