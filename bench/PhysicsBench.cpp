@@ -259,8 +259,8 @@ void BM_RaycastsOverThePile(benchmark::State& state) {
     state.counters["hits_ours"] = static_cast<double>(oursHits) / static_cast<double>(rays);
     state.counters["hits_plain"] = static_cast<double>(plainHits) / static_cast<double>(rays);
     state.counters["allocs"] = static_cast<double>(allocations);
-    // Untimed, after the timed casts: the fingerprint of every hit (which box or the terrain,
-    // point, normal, distance, triangle, texture coordinate).
+    // Untimed, after the timed casts: the fingerprint of every hit of rays and sphere casts
+    // (which box or the terrain, point, normal, distance, triangle, texture coordinate).
     std::unordered_map<const engine::Transform*, int> boxIndex;
     for (std::size_t i = 0; i < ours.boxes.size(); ++i)
         boxIndex[ours.boxes[i]] = static_cast<int>(i);
@@ -280,6 +280,13 @@ void BM_RaycastsOverThePile(benchmark::State& state) {
         mixHit(engine::Physics::Raycast(o, engine::Vector3::down, hit, 60.0f), hit);
         const int count = engine::Physics::RaycastAll({o, engine::Vector3::down}, all, 60.0f);
         Mix(fingerprint, &count, sizeof count);
+        for (const engine::RaycastHit& h : all)
+            mixHit(true, h);
+        // Sweeps take the same hit path.
+        mixHit(engine::Physics::SphereCast(o, 0.3f, engine::Vector3::down, hit, 60.0f), hit);
+        const int swept =
+            engine::Physics::SphereCastAll({o, engine::Vector3::down}, 0.3f, all, 60.0f);
+        Mix(fingerprint, &swept, sizeof swept);
         for (const engine::RaycastHit& h : all)
             mixHit(true, h);
     }

@@ -33,9 +33,10 @@ btTransform SimulatedShapeTransform(const PhysicsWorld& world, const ColliderSta
     return world.ShapeWorldTransform(c);
 }
 
-// The collider a ray hit on this object belongs to. An object whose shape is a collider's own
-// (a static or trigger collider, or a body of one collider at its centre of mass) leads to it
+// The collider a ray or sweep hit on this object belongs to. An object whose shape is a collider's
+// own (a static or trigger collider, or a body of one collider at its centre of mass) leads to it
 // through the shape, which the narrow phase just read; a compound body through its children.
+// The same collider as ResolveCollider(&object, nullptr, index) finds.
 ColliderState* HitCollider(const btCollisionObject& object, int index) {
     auto* c = static_cast<ColliderState*>(object.getCollisionShape()->getUserPointer());
     if (c == nullptr)
@@ -96,7 +97,7 @@ inline bool FastAccepts(const btCollisionObject& object, std::uint32_t mask) {
 }
 
 // The collider a query result belongs to, when the query's layer mask and trigger rule take it;
-// null otherwise. The one filter of every query callback below.
+// null otherwise. The filter of overlap contacts (rays and sweeps find theirs by HitCollider).
 ColliderState* Accepted(const btCollisionObject* object, const btCollisionShape* shape, int index,
                         std::uint32_t mask, bool triggers) {
     ColliderState* c = PhysicsWorld::ResolveCollider(object, shape, index);
@@ -199,9 +200,13 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
+        // Nearest mode: a hit no nearer than the one kept changes nothing.
+        if (all == nullptr && best != nullptr && r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = Accepted(r.m_hitCollisionObject, nullptr, index, mask, triggers);
-        if (c == nullptr || std::find(skip->begin(), skip->end(), c) != skip->end())
+        ColliderState* c = HitCollider(*r.m_hitCollisionObject, index);
+        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers) ||
+            std::find(skip->begin(), skip->end(), c) != skip->end())
             return m_closestHitFraction;
         const btVector3 n =
             normalInWorldSpace
