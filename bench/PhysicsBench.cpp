@@ -4,14 +4,19 @@
 // terrain); plain Bullet runs once without continuous collision (boxes tunnel, so it does less)
 // and once with its own swept-sphere motion clamping, the usual way to stop that. Each benchmark
 // steps or casts both worlds in turn and reports ours, plain and ours / plain (target: step
-// <= 1.10). Also counts heap allocations made by our side in steady state (should be 0).
+// <= 1.10, ray <= 1.10). Also counts heap allocations made by our side in steady state (should
+// be 0). The ray case prints a fingerprint of all its hits, to compare two builds hit for hit.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/support/AllocationCount.h"
@@ -132,6 +137,16 @@ struct Plain {
     void Step() { world.stepSimulation(STEP, 0, STEP); }
 };
 
+// FNV-1a over raw bytes: a fingerprint of every hit field, so that two builds can be compared
+// hit for hit (same collider, same distance bits) from their printed lines.
+void Mix(std::uint64_t& h, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211ull;
+    }
+}
+
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -244,6 +259,43 @@ void BM_RaycastsOverThePile(benchmark::State& state) {
     state.counters["hits_ours"] = static_cast<double>(oursHits) / static_cast<double>(rays);
     state.counters["hits_plain"] = static_cast<double>(plainHits) / static_cast<double>(rays);
     state.counters["allocs"] = static_cast<double>(allocations);
+    // Untimed, after the timed casts: the fingerprint of every hit of rays and sphere casts
+    // (which box or the terrain, point, normal, distance, triangle, texture coordinate).
+    std::unordered_map<const engine::Transform*, int> boxIndex;
+    for (std::size_t i = 0; i < ours.boxes.size(); ++i)
+        boxIndex[ours.boxes[i]] = static_cast<int>(i);
+    std::uint64_t fingerprint = 14695981039346656037ull;
+    auto mixHit = [&](bool found, const engine::RaycastHit& h) {
+        const auto box = found ? boxIndex.find(h.GetTransform()) : boxIndex.end();
+        const int which = !found ? -2 : box == boxIndex.end() ? -1 : box->second;
+        const float fields[] = {h.point.x,  h.point.y,        h.point.z,
+                                h.normal.x, h.normal.y,       h.normal.z,
+                                h.distance, h.textureCoord.x, h.textureCoord.y};
+        Mix(fingerprint, &which, sizeof which);
+        Mix(fingerprint, fields, sizeof fields);
+        Mix(fingerprint, &h.triangleIndex, sizeof h.triangleIndex);
+    };
+    std::vector<engine::RaycastHit> all;
+    for (const engine::Vector3& o : origins) {
+        mixHit(engine::Physics::Raycast(o, engine::Vector3::down, hit, 60.0f), hit);
+        const int count = engine::Physics::RaycastAll({o, engine::Vector3::down}, all, 60.0f);
+        Mix(fingerprint, &count, sizeof count);
+        for (const engine::RaycastHit& h : all)
+            mixHit(true, h);
+        // Sweeps take the same hit path.
+        mixHit(engine::Physics::SphereCast(o, 0.3f, engine::Vector3::down, hit, 60.0f), hit);
+        const int swept =
+            engine::Physics::SphereCastAll({o, engine::Vector3::down}, 0.3f, all, 60.0f);
+        Mix(fingerprint, &swept, sizeof swept);
+        for (const engine::RaycastHit& h : all)
+            mixHit(true, h);
+    }
+    const double ratio = oursTime / plainTime;
+    std::printf(
+        "BM_RaycastsOverThePile: ours/plain %.3f (goal <= 1.10: %s); hits fingerprint "
+        "%016llx over %zu rays\n",
+        ratio, ratio <= 1.10 ? "met" : "not met", static_cast<unsigned long long>(fingerprint),
+        origins.size());
 }
 BENCHMARK(BM_RaycastsOverThePile)->Iterations(20)->Unit(benchmark::kMillisecond);
 

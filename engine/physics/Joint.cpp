@@ -29,12 +29,12 @@ void Joint::OnDisable() {
 
 void Joint::MarkDirty() {
     if (state_)
-        state_->dirty = true;
+        state_->MarkDirty();
 }
 
 void Joint::MarkSettingsDirty() {
     if (state_)
-        state_->settingsDirty = true;
+        state_->MarkSettingsDirty();
 }
 
 void Joint::SetConnectedBody(RigidBody* body) {

@@ -360,8 +360,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     for (JointState* j : joints_) {
         if (j->bodyA == &body || j->bodyB == &body) {
             DropConstraint(*j);
-            j->dirty = true;
-            jointsDirty_ = true;
+            j->MarkDirty();
         }
     }
     // Colliders and wheels look for another owner (a body higher up, or none) at the next flush.
@@ -375,6 +374,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     for (WheelState* w : body.wheels) {
         w->body = nullptr;
         w->pending = true;
+        wheelsPending_ = true;
     }
     if (body.inWorld)
         dynamics_->removeRigidBody(body.rigid.get());
@@ -392,6 +392,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.state_ = std::make_unique<ColliderState>();
     ColliderState& c = *collider.state_;
     c.collider = &collider;
+    c.sceneObject = &collider.GetSceneObject();
+    c.terrain = collider.Shape() == ColliderShape::Terrain;
     c.id = nextColliderId_++;
     c.owner.collider = &c;
     c.slot = colliders_.size();
@@ -910,6 +912,9 @@ void PhysicsWorld::RebuildBody(BodyState& body) {
     const bool needReinsert = shapeChanged || body.reinsert || layer != body.layer;
     body.layer = layer;
     body.reinsert = false;
+    // What queries read first for every object their broadphase walk meets (see
+    // QueryAccepts): the body's layer while it has a solid collider, -1 otherwise.
+    r.setUserIndex(body.solids.empty() ? -1 : layer);
     if (body.inWorld && needReinsert) {
         dynamics_->removeRigidBody(&r);
         body.inWorld = false;
@@ -940,13 +945,10 @@ void PhysicsWorld::SortBodies() {
 // --- flush -----------------------------------------------------------------------------------
 
 void PhysicsWorld::Flush() {
-    bool pending = !newBodies_.empty() || !pendingColliders_.empty() || !dirtyShapes_.empty() ||
-                   !dirtyBodies_.empty() || bodiesUnsorted_ || jointsDirty_;
-    for (WheelState* w : wheels_)
-        pending = pending || w->pending;
-    for (JointState* j : joints_)
-        pending = pending || j->dirty;
-    if (!pending)
+    // O(1) when nothing changed: every change sets one of these (a joint and a wheel through the
+    // world's flags), and queries call this each time.
+    if (newBodies_.empty() && pendingColliders_.empty() && dirtyShapes_.empty() &&
+        dirtyBodies_.empty() && !bodiesUnsorted_ && !jointsDirty_ && !wheelsPending_)
         return;
     // New bodies take over the colliders and wheels below them.
     if (!newBodies_.empty()) {
@@ -964,8 +966,10 @@ void PhysicsWorld::Flush() {
             wheels.clear();
             b->body->GetSceneObject().GetComponentsInChildren<WheelCollider>(wheels, false);
             for (WheelCollider* w : wheels) {
-                if (w->state_)
+                if (w->state_) {
                     w->state_->pending = true;
+                    wheelsPending_ = true;
+                }
             }
         }
         newBodies_.clear();
@@ -987,7 +991,10 @@ void PhysicsWorld::Flush() {
             UpdateColliderObject(*c);
     }
     dirtyShapes_.clear();
-    for (WheelState* w : wheels_) {
+    const bool wheelsPending = wheelsPending_;
+    wheelsPending_ = false;
+    for (std::size_t i = 0; wheelsPending && i < wheels_.size(); ++i) {
+        WheelState* w = wheels_[i];
         if (!w->pending)
             continue;
         w->pending = false;
@@ -1009,10 +1016,11 @@ void PhysicsWorld::Flush() {
         RebuildBody(*b);
     }
     dirtyBodies_.clear();
+    const bool jointsDirty = jointsDirty_;
     jointsDirty_ = false;
-    for (JointState* j : joints_) {
-        if (j->dirty)
-            BuildJoint(*j);
+    for (std::size_t i = 0; jointsDirty && i < joints_.size(); ++i) {
+        if (joints_[i]->dirty)
+            BuildJoint(*joints_[i]);
     }
 }
 
@@ -1278,9 +1286,14 @@ void PhysicsWorld::Step(float dt, double remainingTime) {
     Flush();
     SyncFromTransforms();
     Flush();  // layer changes found by the sync
-    for (JointState* j : joints_) {
-        if (j->settingsDirty && !j->dirty)
-            ApplyJointSettings(*j);
+    if (jointSettingsDirty_) {
+        // The flush built every changed joint (a build applies its settings), so this takes
+        // them all and nothing waits after it.
+        jointSettingsDirty_ = false;
+        for (JointState* j : joints_) {
+            if (j->settingsDirty && !j->dirty)
+                ApplyJointSettings(*j);
+        }
     }
     WakeOnMaterialChanges();
     UpdateWheels(dt);

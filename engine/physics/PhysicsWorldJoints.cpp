@@ -46,8 +46,11 @@ void PhysicsWorld::AddJoint(Joint& joint) {
         return;
     joint.state_ = std::make_unique<JointState>();
     joint.state_->joint = &joint;
+    joint.state_->worldDirty = &jointsDirty_;
+    joint.state_->worldSettingsDirty = &jointSettingsDirty_;
     joints_.push_back(joint.state_.get());
     jointsDirty_ = true;
+    jointSettingsDirty_ = true;
 }
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
@@ -126,7 +129,7 @@ void PhysicsWorld::BuildJoint(JointState& j) {
     }
     a.rigid->activate(true);
     dynamics_->addConstraint(j.constraint.get(), !joint.EnableCollision());
-    j.settingsDirty = true;
+    j.MarkSettingsDirty();
     ApplyJointSettings(j);
 }
 

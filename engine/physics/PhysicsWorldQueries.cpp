@@ -1,6 +1,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -32,8 +33,25 @@ btTransform SimulatedShapeTransform(const PhysicsWorld& world, const ColliderSta
     return world.ShapeWorldTransform(c);
 }
 
-bool ContainsPoint(const PhysicsWorld& world, const ColliderState& c, const btVector3& p) {
-    const btTransform t = SimulatedShapeTransform(world, c);
+// The collider a ray or sweep hit on this object belongs to. An object whose shape is a collider's
+// own (a static or trigger collider, or a body of one collider at its centre of mass) leads to it
+// through the shape, which the narrow phase just read; a compound body through its children.
+// The same collider as ResolveCollider(&object, nullptr, index) finds.
+ColliderState* HitCollider(const btCollisionObject& object, int index) {
+    auto* c = static_cast<ColliderState*>(object.getCollisionShape()->getUserPointer());
+    if (c == nullptr)
+        c = PhysicsWorld::ResolveCollider(&object, nullptr, index);
+    assert(c == PhysicsWorld::ResolveCollider(&object, nullptr, index));
+    return c;
+}
+
+// `object` is the one the query hit: when its shape is the collider's own, its transform is
+// the collider's (what SimulatedShapeTransform finds, without reading the body's record).
+bool ContainsPoint(const PhysicsWorld& world, const ColliderState& c,
+                   const btCollisionObject& object, const btVector3& p) {
+    const btTransform t = object.getCollisionShape() == c.shape.get()
+                              ? object.getWorldTransform()
+                              : SimulatedShapeTransform(world, c);
     const btVector3 local = t.invXform(p);
     switch (c.shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
@@ -65,13 +83,21 @@ void FillHit(RaycastHit& hit, ColliderState& c, const Vector3& point, const Vect
     hit.distance = distance;
     hit.triangleIndex = c.concave ? triangle : -1;
     hit.textureCoord = {};
-    if (c.collider->Shape() == ColliderShape::Terrain)
+    if (c.terrain)
         hit.textureCoord = static_cast<const TerrainCollider*>(c.collider)->TextureCoordAt(point);
     hit.collider.Reset(c.collider);
 }
 
+// The common case of QueryAccepts, read from the object alone (no other memory touched): a body
+// with a solid collider whose layer (as of the last sync) the mask wants. False only means "ask
+// QueryAccepts".
+inline bool FastAccepts(const btCollisionObject& object, std::uint32_t mask) {
+    const int layer = object.getUserIndex();
+    return layer >= 0 && ((mask >> layer) & 1u);
+}
+
 // The collider a query result belongs to, when the query's layer mask and trigger rule take it;
-// null otherwise. The one filter of every query callback below.
+// null otherwise. The filter of overlap contacts (rays and sweeps find theirs by HitCollider).
 ColliderState* Accepted(const btCollisionObject* object, const btCollisionShape* shape, int index,
                         std::uint32_t mask, bool triggers) {
     ColliderState* c = PhysicsWorld::ResolveCollider(object, shape, index);
@@ -107,16 +133,24 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     // All mode.
     std::vector<RaycastHit>* all = nullptr;
 
+    const btCollisionObject* ignoreObject = nullptr;  // the ignored body's object
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                   mask, triggers, ignore);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (FastAccepts(*object, mask) && object != ignoreObject)
+            return true;
+        return world->QueryAccepts(object, mask, triggers, ignore);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
+        // Nearest mode: a hit no nearer than the one kept changes nothing.
+        if (all == nullptr && best != nullptr && r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = Accepted(r.m_collisionObject, nullptr, index, mask, triggers);
-        if (c == nullptr || (ignore != nullptr && c->body == ignore))
+        ColliderState* c = HitCollider(*r.m_collisionObject, index);
+        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers) ||
+            (ignore != nullptr && c->body == ignore))
             return m_closestHitFraction;
         btVector3 normal =
             normalInWorldSpace
@@ -124,11 +158,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (c->concave) {
             // One-sided: the terrain faces up; a mesh faces where its winding says.
-            if (c->collider->Shape() == ColliderShape::Terrain && normal.y() < 0)
+            if (c->terrain && normal.y() < 0)
                 normal = -normal;
             if (normal.dot(ToBt(dir)) > 0)
                 return m_closestHitFraction;
-        } else if (ContainsPoint(*world, *c, from)) {
+        } else if (ContainsPoint(*world, *c, *r.m_collisionObject, from)) {
             return m_closestHitFraction;  // starts inside: passes out through it
         }
         if (all != nullptr) {
@@ -160,15 +194,19 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     std::vector<RaycastHit>* all = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                   mask, triggers, nullptr);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return FastAccepts(*object, mask) || world->QueryAccepts(object, mask, triggers, nullptr);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
+        // Nearest mode: a hit no nearer than the one kept changes nothing.
+        if (all == nullptr && best != nullptr && r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderState* c = Accepted(r.m_hitCollisionObject, nullptr, index, mask, triggers);
-        if (c == nullptr || std::find(skip->begin(), skip->end(), c) != skip->end())
+        ColliderState* c = HitCollider(*r.m_hitCollisionObject, index);
+        if (c == nullptr || !PhysicsWorld::ColliderAccepts(*c, mask, triggers) ||
+            std::find(skip->begin(), skip->end(), c) != skip->end())
             return m_closestHitFraction;
         const btVector3 n =
             normalInWorldSpace
@@ -202,8 +240,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderState*>* found;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world->QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                   mask, triggers, nullptr);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return FastAccepts(*object, mask) || world->QueryAccepts(object, mask, triggers, nullptr);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
@@ -232,7 +270,7 @@ bool HitLess(const RaycastHit& a, const RaycastHit& b) {
 bool PhysicsWorld::ColliderAccepts(const ColliderState& c, std::uint32_t mask, bool hitTriggers) {
     if (c.removed || (c.trigger && !hitTriggers))
         return false;
-    const int layer = c.collider->GetSceneObject().Layer();
+    const int layer = c.sceneObject->Layer();
     return (mask >> layer) & 1u;
 }
 
@@ -285,6 +323,7 @@ bool PhysicsWorld::RayNearest(const Vector3& from, const Vector3& dir, float max
     cb.mask = mask;
     cb.triggers = hitTriggers;
     cb.ignore = ignoreBody;
+    cb.ignoreObject = ignoreBody != nullptr ? ignoreBody->rigid.get() : nullptr;
     cb.from = ToBt(from);
     cb.to = ToBt(from + dir * maxDistance);
     cb.dir = dir;

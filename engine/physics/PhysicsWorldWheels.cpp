@@ -207,6 +207,7 @@ void PhysicsWorld::AddWheel(WheelCollider& wheel) {
     wheel.state_ = std::make_unique<WheelState>();
     wheel.state_->wheel = &wheel;
     wheel.state_->pending = true;
+    wheelsPending_ = true;
     wheels_.push_back(wheel.state_.get());
 }
 

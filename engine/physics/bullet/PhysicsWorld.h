@@ -22,6 +22,7 @@ namespace engine {
 
 class Collider;
 class Component;
+class SceneObject;
 class Joint;
 class RigidBody;
 class Transform;
@@ -75,27 +76,32 @@ struct MaterialValues {
 
 struct ColliderState {
     Collider* collider = nullptr;
+    // What a query hit reads, kept together at the front: the collider's object (its live
+    // layer, one load instead of two), whether it is a terrain (upward faces, texture
+    // coordinates), and the flags below.
+    const SceneObject* sceneObject = nullptr;
+    bool terrain = false;
+    bool trigger = false;  // how it is built now
+    bool concave = false;  // one-sided triangles (mesh, terrain)
+    bool removed = false;  // its collider left the simulation (kept until delivery ends)
     std::uint32_t id = 0;  // creation order, for a stable event order
     std::size_t slot = 0;  // index in the world's collider list
     struct BodyState* body = nullptr;
     int childIndex = -1;  // in the body's compound; -1 when not in it
     // Shape with the object's scale baked in, in the collider's shape frame.
     std::unique_ptr<btCollisionShape> shape;
+    // Own collision object for static and trigger colliders (null while part of a body).
+    std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::vector<float> heights;  // terrain samples in metres (Bullet keeps a pointer)
     std::vector<int> meshIndices;
     std::vector<btScalar> meshVertices;
-    // Own collision object for static and trigger colliders (null while part of a body).
-    std::unique_ptr<btCollisionObject> object;
     ObjectOwner owner{ObjectOwner::Kind::Collider};
     std::uint64_t poseHash = 0;  // transform chain at the last sync
     bool inWorld = false;
-    bool trigger = false;  // how it is built now
     int layer = 0;         // as filtered in the broadphase
     bool pending = false;  // waiting in the attach list
     bool shapeDirty = true;
-    bool concave = false;  // one-sided triangles (mesh, terrain)
-    bool removed = false;  // its collider left the simulation (kept until delivery ends)
     const PhysicMaterial* materialSeen = nullptr;  // material at the last step, and its values
     MaterialValues materialValues;
     bool materialKnown = false;  // looked at once (a new collider wakes nothing)
@@ -154,6 +160,18 @@ struct JointState {
     bool settingsDirty = true;
     bool pending = false;
     bool warned = false;
+    // The world's "some joint changed" flags, so that a flush or a step with nothing changed
+    // looks at no joint. Set both through these, never the fields above alone.
+    bool* worldDirty = nullptr;
+    bool* worldSettingsDirty = nullptr;
+    void MarkDirty() {
+        dirty = true;
+        *worldDirty = true;
+    }
+    void MarkSettingsDirty() {
+        settingsDirty = true;
+        *worldSettingsDirty = true;
+    }
 };
 
 struct WheelState {
@@ -296,7 +314,9 @@ private:
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     float lastDt_ = 0.02f;
     bool bodiesUnsorted_ = false;
-    bool jointsDirty_ = false;
+    bool jointsDirty_ = false;         // a joint waits to be built (or a body came)
+    bool jointSettingsDirty_ = false;  // a joint's settings wait to be applied
+    bool wheelsPending_ = false;       // a wheel looks for its body
 
     // Contacts of the previous and the current step, sorted by collider ids.
     std::vector<ContactPair> previous_;
