@@ -217,15 +217,21 @@ TEST(CharacterIKSystemTest, SwitchedOffItLeavesTheColliderAndTheGoalsAlone) {
     EXPECT_FLOAT_EQ(rig.goals->leftFootWeight, 0.0f);
 }
 
-// The humanoid template's character standing across a slope (it rises to its left): after the
-// collider has shortened, both soles rest on the slope.
-TEST(CharacterIKSystemTest, TheHumanoidsFeetEndOnARampSurface) {
-    engine::World world;
+// Input, physics and animation, and the keyboard source, for the humanoid template's character.
+engine::Scene& HumanoidWorld(engine::World& world) {
     world.AddSystem<engine::InputSystem>();
     world.AddSystem<engine::PhysicsSystem>();
     world.AddSystem<engine::AnimationSystem>();
     engine::Scene& scene = world.Scenes().ActiveScene();
     scene.CreateObject("Input").AddComponent<Tarnwick::Runtime::StandaloneController>();
+    return scene;
+}
+
+// The humanoid template's character standing across a slope (it rises to its left): after the
+// collider has shortened, both soles rest on the slope.
+TEST(CharacterIKSystemTest, TheHumanoidsFeetEndOnARampSurface) {
+    engine::World world;
+    engine::Scene& scene = HumanoidWorld(world);
     constexpr float DEGREES = 12.0f;
     const Quaternion tilt = Quaternion::Euler(0, 0, DEGREES);  // rises towards -x
     const Vector3 normal = tilt * Vector3::up;
@@ -270,11 +276,7 @@ TEST(CharacterIKSystemTest, SteadyFramesAllocateNothing) {
 // has shortened, the body has come down and both soles stand on what is below them.
 TEST(CharacterIKSystemTest, TheHumanoidStandsWithOneFootOnAStepAndTheOtherOnTheGround) {
     engine::World world;
-    world.AddSystem<engine::InputSystem>();
-    world.AddSystem<engine::PhysicsSystem>();
-    world.AddSystem<engine::AnimationSystem>();
-    engine::Scene& scene = world.Scenes().ActiveScene();
-    scene.CreateObject("Input").AddComponent<Tarnwick::Runtime::StandaloneController>();
+    engine::Scene& scene = HumanoidWorld(world);
     Box(scene, "Ground", {0, -0.5f, 0}, {40, 1, 40});
     constexpr float STEP = 0.2f;                                     // m
     Box(scene, "Step", {2.0f, 0.5f * STEP, 0}, {0.6f, STEP, 1.4f});  // edge at x = 2.3
