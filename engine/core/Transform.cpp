@@ -37,8 +37,8 @@ bool Transform::Refused(const Vector3& value, const char* what) {
         return Refused(false, what);
     // Past a million metres a float keeps less than 6 cm of precision, and nothing of the game
     // goes there on purpose: a setting far out of its range is pushing the object.
-    if (!reportedNonFinite_) {
-        reportedNonFinite_ = true;
+    if (!reportedRefusal_) {
+        reportedRefusal_ = true;
         char limit[64];
         std::snprintf(limit, sizeof limit, "%.0f%s", static_cast<double>(MAX_EXTENT),
                       std::string_view(what) == "position" ? " m from the origin" : "");
@@ -53,8 +53,8 @@ bool Transform::Refused(bool finite, const char* what) {
     if (finite)
         return false;
     // Once per object: a broken value upstream tends to arrive every frame.
-    if (!reportedNonFinite_) {
-        reportedNonFinite_ = true;
+    if (!reportedRefusal_) {
+        reportedRefusal_ = true;
         DebugLog::Error("Transform of \"" + GetSceneObject().Path() + "\": a non-finite " + what +
                         " (NaN or infinity) was refused; the object keeps its last pose");
     }

@@ -106,7 +106,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
-    bool reportedNonFinite_ = false;
+    bool reportedRefusal_ = false;  // a refused value has been reported (once per object)
 
     friend class SceneObject;
     friend class World;

@@ -279,9 +279,9 @@ int InputSystem::FreeFingerId() const {
     return id;
 }
 
-void InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fromMouse) {
+int InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fromMouse) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y))
-        return;
+        return -1;
     TouchSlot* slot = FindTouch(id, fromMouse);
     if (phase == TouchPhase::Began) {
         if (slot != nullptr) {
@@ -298,11 +298,11 @@ void InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fr
             s.lastPosition = position;
             s.beganNow = true;
             slots_.push_back(s);
-            return;
+            return s.touch.fingerId;
         }
     }
     if (slot == nullptr)
-        return;  // a move or lift of a finger never seen landing
+        return -1;  // a move or lift of a finger never seen landing
     if (IsEnd(phase)) {
         if (slot->beganNow) {
             slot->endNextFrame = true;
@@ -312,7 +312,7 @@ void InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fr
             slot->touch.phase = phase;
             slot->touch.position = position;
         }
-        return;
+        return slot->touch.fingerId;
     }
     slot->touch.position = position;
     if (slot->beganNow)
@@ -320,6 +320,7 @@ void InputSystem::ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fr
     else
         slot->touch.phase =
             position == slot->lastPosition ? TouchPhase::Stationary : TouchPhase::Moved;
+    return slot->touch.fingerId;
 }
 
 void InputSystem::BeginTouches() {
@@ -348,14 +349,7 @@ void InputSystem::MouseAsTouch() {
     const std::uint8_t button = keys_[static_cast<std::size_t>(KeyCode::Mouse0)];
     constexpr int MOUSE_SOURCE = 0;
     auto touch = [&](TouchPhase phase) {
-        int fingerId = -1;
-        if (const TouchSlot* slot = FindTouch(MOUSE_SOURCE, true))
-            fingerId = slot->touch.fingerId;
-        ApplyTouch(MOUSE_SOURCE, phase, mousePosition_, true);
-        if (fingerId < 0) {
-            if (const TouchSlot* slot = FindTouch(MOUSE_SOURCE, true))
-                fingerId = slot->touch.fingerId;
-        }
+        const int fingerId = ApplyTouch(MOUSE_SOURCE, phase, mousePosition_, true);
         if (fingerId >= 0)
             events_.push_back(
                 InputEvent::TouchChange(fingerId, phase, mousePosition_.x, mousePosition_.y));

@@ -168,7 +168,8 @@ private:
     static void Press(std::uint8_t& state, bool down);
     static void BeginEdges(std::uint8_t& state);
     void Apply(const InputEvent& event);
-    void ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fromMouse);
+    // The finger the event reached, or -1 when it reached none.
+    int ApplyTouch(int id, TouchPhase phase, Vector2 position, bool fromMouse);
     TouchSlot* FindTouch(int sourceId, bool fromMouse);
     bool FingerIdInUse(int fingerId) const;
     int FreeFingerId() const;

@@ -36,12 +36,12 @@ engine::Bounds BoxCollider::LocalBounds() const {
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    // Shapes up to 100 km across, centred within 100 km of their object: past that a file's
-    // value is a typo that makes a body too large for the broadphase.
     type.Setting("center", &BoxCollider::Center, &BoxCollider::SetCenter)
         .Unit("m")
-        .Range(-1e5, 1e5);
-    type.Setting("size", &BoxCollider::Size, &BoxCollider::SetSize).Unit("m").Range(0, 1e5);
+        .Range(-MAX_SHAPE_EXTENT, MAX_SHAPE_EXTENT);
+    type.Setting("size", &BoxCollider::Size, &BoxCollider::SetSize)
+        .Unit("m")
+        .Range(0, MAX_SHAPE_EXTENT);
 }
 
 }  // namespace engine

@@ -60,17 +60,15 @@ engine::Bounds CapsuleCollider::LocalBounds() const {
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
-    // Shapes up to 100 km across, centred within 100 km of their object: past that a file's
-    // value is a typo that makes a body too large for the broadphase.
     type.Setting("center", &CapsuleCollider::Center, &CapsuleCollider::SetCenter)
         .Unit("m")
-        .Range(-1e5, 1e5);
+        .Range(-MAX_SHAPE_EXTENT, MAX_SHAPE_EXTENT);
     type.Setting("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
         .Unit("m")
-        .Range(0, 1e5);
+        .Range(0, MAX_SHAPE_EXTENT);
     type.Setting("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight)
         .Unit("m")
-        .Range(0, 1e5);
+        .Range(0, MAX_SHAPE_EXTENT);
     type.Setting("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection)
         .Range(0, 2);
 }

@@ -30,6 +30,10 @@ enum class ColliderShape { Box, Sphere, Capsule, Mesh, Terrain };
 // changes every frame) and keep the body's pose and velocity.
 class Collider : public Component {
 public:
+    // Shapes up to 100 km across, centred within 100 km of their object (m): past that a file's
+    // value is a typo that makes a body too large for the broadphase.
+    static constexpr double MAX_SHAPE_EXTENT = 1e5;
+
     ~Collider() override;
 
     ColliderShape Shape() const { return shape_; }

@@ -35,14 +35,12 @@ engine::Bounds SphereCollider::LocalBounds() const {
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
-    // Shapes up to 100 km across, centred within 100 km of their object: past that a file's
-    // value is a typo that makes a body too large for the broadphase.
     type.Setting("center", &SphereCollider::Center, &SphereCollider::SetCenter)
         .Unit("m")
-        .Range(-1e5, 1e5);
+        .Range(-MAX_SHAPE_EXTENT, MAX_SHAPE_EXTENT);
     type.Setting("radius", &SphereCollider::Radius, &SphereCollider::SetRadius)
         .Unit("m")
-        .Range(0, 1e5);
+        .Range(0, MAX_SHAPE_EXTENT);
 }
 
 }  // namespace engine
