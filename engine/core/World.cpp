@@ -12,9 +12,10 @@ namespace engine {
 
 namespace {
 World* current = nullptr;
-}
+std::uint64_t worldsMade = 0;
+}  // namespace
 
-World::World() : scenes_(*this) {
+World::World() : serial_(++worldsMade), scenes_(*this) {
     assert(current == nullptr && "one World at a time");
     current = this;
     components_.items.reserve(1024);

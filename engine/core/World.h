@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -39,6 +40,9 @@ public:
 
     static World& Current();
     static bool HasCurrent();
+    // A number no earlier World of this process had (1, 2, ...): lets process-wide facades tell a
+    // new game from the one they bound to, even when the new World reuses the old one's address.
+    std::uint64_t Serial() const { return serial_; }
 
     TimeState& TimeData() { return time_; }
     SceneManager& Scenes() { return scenes_; }
@@ -124,6 +128,7 @@ public:
     void NotifySceneLoaded(Scene& scene);
 
 private:
+    std::uint64_t serial_;
     TimeState time_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;

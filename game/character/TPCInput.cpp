@@ -5,11 +5,12 @@
 namespace Tarnwick::Runtime {
 
 InputController* TPCInput::Source() {
-    if (!bound) {
+    if (!bound.IsSet()) {
         // No world yet means no scene to find a source in: stay unbound until there is one.
         if (!engine::World::HasCurrent())
             return nullptr;
-        bound = true;
+        bound.Set();
+        standIn.reset();
         InputController* found = InputController::Instance();
         inputController.Reset(found);
         if (found != nullptr)

@@ -3,13 +3,15 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLatch.h"
 #include "game/character/InputController.h"
 
 namespace Tarnwick::Runtime {
 
 // The one way game code reads input. On its first use it binds to the scene's input source
-// (Singleton<InputController>::Instance) and never looks again, in this or any later scene.
-// Without a source at that moment every axis reads 0 and every button false.
+// (Singleton<InputController>::Instance) and never looks again, in this or any later scene of that
+// World. Without a source at that moment every axis reads 0 and every button false. A new World (a
+// new game in the same process, as tests make) binds afresh on its first use.
 class TPCInput {
 public:
     TPCInput() = delete;
@@ -29,7 +31,8 @@ private:
     // binding time answers in its place.
     static inline engine::Ref<InputController> inputController;
     static inline std::unique_ptr<InputController> standIn;
-    static inline bool bound = false;
+    // Set in the World the binding was made in.
+    static inline engine::WorldLatch bound;
 
     static InputController* Source();
 };

@@ -5,8 +5,8 @@
 namespace Tarnwick::Mobile {
 
 MInputManager* MInput::InputManagerInstance() {
-    if (!bindAttempted_ && engine::World::HasCurrent()) {
-        bindAttempted_ = true;
+    if (!bindAttempted_.IsSet() && engine::World::HasCurrent()) {
+        bindAttempted_.Set();
         bound_.Reset(MInputManager::Instance());
     }
     return bound_.Get();

@@ -2,13 +2,14 @@
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLatch.h"
 #include "game/mobile/MInputManager.h"
 
 namespace Tarnwick::Mobile {
 
 // Static access to the on-screen controls by input name, as the engine's named input reads keys.
-// Binds to the registry on first use; once that registry is gone every query answers 0 / false
-// and never reaches it.
+// Binds to the registry on first use in a World; once that registry is gone every query answers 0 /
+// false and never reaches it.
 class MInput {
 public:
     static float GetAxis(std::string_view name);
@@ -23,7 +24,7 @@ public:
 
 private:
     static inline engine::Ref<MInputManager> bound_;
-    static inline bool bindAttempted_ = false;
+    static inline engine::WorldLatch bindAttempted_;  // binds once per World
 
     static JoystickHandler* Joystick(std::string_view name);
     static ButtonHandler* Button(std::string_view name);

@@ -5,8 +5,8 @@
 namespace Tarnwick::Mobile {
 
 MTouchManager* MTouch::TouchManagerInstance() {
-    if (!bindAttempted_ && engine::World::HasCurrent()) {
-        bindAttempted_ = true;
+    if (!bindAttempted_.IsSet() && engine::World::HasCurrent()) {
+        bindAttempted_.Set();
         bound_.Reset(MTouchManager::Instance());
     }
     return bound_.Get();

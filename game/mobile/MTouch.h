@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
+#include "engine/core/WorldLatch.h"
 #include "engine/math/Vector2.h"
 #include "game/mobile/MTouchManager.h"
 
@@ -21,7 +22,7 @@ public:
 
 private:
     static inline engine::Ref<MTouchManager> bound_;
-    static inline bool bindAttempted_ = false;
+    static inline engine::WorldLatch bindAttempted_;  // binds once per World
 };
 
 }  // namespace Tarnwick::Mobile

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldLatch.h"
 
 namespace Tarnwick::Mobile {
 
@@ -13,8 +14,8 @@ namespace Tarnwick::Mobile {
 // in the loaded scenes, or creates one on an object named "Instance " + T's full name (dotted:
 // "Instance Tarnwick.Mobile.MTouchManager") that survives scene loads. More than one in the
 // scenes: the first found serves, silently. Each T has its own instance, lock and quitting flag;
-// once any T has been destroyed Instance() answers null for the rest of the process, so every
-// caller tolerates null.
+// once any T has been destroyed Instance() answers null for the rest of that World (a new World is
+// a new game), so every caller tolerates null.
 //
 // T names itself with `static constexpr const char* FULL_NAME`. A T that overrides OnDestroy
 // must call Singleton<T>::OnDestroy.
@@ -22,7 +23,7 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        if (applicationIsQuitting)
+        if (applicationIsQuitting.IsSet() || !engine::World::HasCurrent())
             return nullptr;
         std::lock_guard<std::mutex> guard(_lock);
         if (T* instance = _instance.Get())
@@ -39,9 +40,9 @@ public:
     }
 
     // True once any T has been destroyed.
-    static bool ApplicationIsQuitting() { return applicationIsQuitting; }
+    static bool ApplicationIsQuitting() { return applicationIsQuitting.IsSet(); }
 
-    void OnDestroy() override { applicationIsQuitting = true; }
+    void OnDestroy() override { applicationIsQuitting.Set(); }
 
 protected:
     Singleton() = default;
@@ -49,7 +50,7 @@ protected:
 private:
     static inline engine::Ref<T> _instance;
     static inline std::mutex _lock;
-    static inline bool applicationIsQuitting = false;
+    static inline engine::WorldLatch applicationIsQuitting;
 };
 
 }  // namespace Tarnwick::Mobile

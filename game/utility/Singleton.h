@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldLatch.h"
 #include "game/utility/TypeName.h"
 
 namespace Tarnwick::Utility {
@@ -16,8 +17,8 @@ namespace Tarnwick::Utility {
 // Base of a scene-wide service component T: Instance() finds the one in the loaded scenes or, if
 // there is none, creates one on an object of its own that survives scene loads. Every T has its
 // own instance, lock and quitting flag (they are static members of the class template). Once the
-// application quits (the world's OnQuit reaches a T), Instance() answers null for the rest of the
-// process, so that nothing creates a fresh service while everything is being torn down.
+// application quits (the world's OnQuit reaches a T), Instance() answers null for the rest of that
+// World, so that nothing creates a fresh service while everything is being torn down.
 //
 // An ordinary destruction (the scene that held the T is unloaded) only forgets that instance: the
 // next Instance() finds the one the new scene brings, or creates one. Answering null for good after
@@ -30,7 +31,7 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        if (applicationIsQuitting)
+        if (applicationIsQuitting.IsSet() || !engine::World::HasCurrent())
             return nullptr;
         std::lock_guard<std::mutex> guard(_lock);
         if (T* instance = _instance.Get())
@@ -66,9 +67,9 @@ public:
     }
 
     // True once the application quit while a T existed; Instance() then answers null.
-    static bool ApplicationIsQuitting() { return applicationIsQuitting; }
+    static bool ApplicationIsQuitting() { return applicationIsQuitting.IsSet(); }
 
-    void OnQuit() override { applicationIsQuitting = true; }
+    void OnQuit() override { applicationIsQuitting.Set(); }
 
 protected:
     Singleton() = default;
@@ -76,7 +77,7 @@ protected:
 private:
     static inline engine::Ref<T> _instance;
     static inline std::mutex _lock;
-    static inline bool applicationIsQuitting = false;
+    static inline engine::WorldLatch applicationIsQuitting;
 };
 
 }  // namespace Tarnwick::Utility

@@ -134,4 +134,22 @@ TEST_F(TPCInputTest, NoSourceAtFirstUseAnswersNothingForGood) {
     EXPECT_EQ(FixedSource::calls, 0);
 }
 
+// The binding is made once per World: a new game in the same process binds to its own source.
+TEST(TPCInputWorldTest, ANewWorldBindsToItsOwnSource) {
+    {
+        World first;
+        first.Scenes().RegisterBuilder("Bare", [](Scene&, std::string&) { return true; });
+        ASSERT_TRUE(first.Scenes().LoadSceneNow("Bare"));
+        ASSERT_EQ(TPCInput::BoundSource(), nullptr);  // bound to nothing in this World
+    }
+    World second;
+    second.Scenes().RegisterBuilder("Touch", [](Scene& scene, std::string&) {
+        scene.CreateObject("Input").AddComponent<FixedSource>();
+        return true;
+    });
+    ASSERT_TRUE(second.Scenes().LoadSceneNow("Touch"));
+    EXPECT_EQ(TPCInput::BoundSource(), second.Find("Input")->GetComponent<FixedSource>());
+    EXPECT_FLOAT_EQ(TPCInput::GetAxis(INC::CHAR_VERTICAL), 0.25f);
+}
+
 }  // namespace

@@ -121,6 +121,20 @@ TEST_F(MTouchManagerTest, TheFacadeAnswersNothingOnceItsManagerIsGone) {
     EXPECT_EQ(MTouchManager::Instance(), nullptr);  // the base's rule: none after a destruction
 }
 
+// The rule holds for the World it happened in; a new World (a new game) makes a manager again.
+TEST(MTouchManagerWorldTest, ANewWorldAfterADestructionMakesAManagerAgain) {
+    {
+        World first;
+        MTouchManager* manager = MTouchManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        first.Destroy(&manager->GetSceneObject());
+        first.Step(1.0f / 60.0f);
+        ASSERT_EQ(MTouchManager::Instance(), nullptr);
+    }
+    World second;
+    EXPECT_NE(MTouchManager::Instance(), nullptr);
+}
+
 // A touch that lands on a control is left out when the setting is on.
 class MTouchOnControlsTest : public engine::ui::test::UiScene {};
 

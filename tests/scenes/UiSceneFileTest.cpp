@@ -63,6 +63,8 @@ const char* const UI_SCENE = R"({
 })";
 
 struct UiSceneFileTest : ::testing::Test {
+    // The screen size is process-wide: put it back so later tests see the size they expect.
+    const int previousWidth = Screen::Width(), previousHeight = Screen::Height();
     World world;
     TypeRegistry registry;
     ScriptedInputSource* script = nullptr;
@@ -76,6 +78,7 @@ struct UiSceneFileTest : ::testing::Test {
         RegisterGameTypes(registry);
         UiSprites::Register(registry);
     }
+    ~UiSceneFileTest() override { Screen::SetSize(previousWidth, previousHeight); }
     bool Load(const std::string& text) {
         world.Scenes().RegisterBuilder("UiScene", [this, text](Scene& scene, std::string& e) {
             const bool ok = SceneLoader(registry).LoadText(scene, text, "UiScene.json", e);

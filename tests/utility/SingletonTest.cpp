@@ -151,3 +151,21 @@ TEST(ShortTypeNameTest, DropsNamespacesButKeepsTemplateArguments) {
 }
 
 }  // namespace
+
+// The quitting flag belongs to the World that quit: a new World in the same process is a new
+// game, and its first lookup makes a service again.
+struct Torch : Singleton<Torch> {};
+TEST(SingletonWorldTest, ANewWorldAfterAQuitServesAgain) {
+    {
+        World first;
+        ASSERT_NE(Torch::Instance(), nullptr);
+        first.Quit();
+        EXPECT_EQ(Torch::Instance(), nullptr);
+    }
+    EXPECT_EQ(Torch::Instance(), nullptr);  // no World at all: nothing to find or make one in
+    World second;
+    EXPECT_FALSE(Torch::ApplicationIsQuitting());
+    Torch* made = Torch::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSceneObject().Name(), "[Singleton] Torch");
+}
