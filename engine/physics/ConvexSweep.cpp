@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/physics/bullet/SphereTriangleCast.h"
 
 namespace engine::detail {
 
@@ -148,6 +151,8 @@ public:
         pathMax_.setMax(toLocal);
         pathMin_ -= btVector3(grow, grow, grow);
         pathMax_ += btVector3(grow, grow, grow);
+        if (SphereTriangleCast::Applies(*castShape, from, to, fieldToWorld))
+            sphere_.emplace(static_cast<const btSphereShape&>(*castShape), from, to, fieldToWorld);
     }
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
@@ -157,6 +162,10 @@ public:
         if (SegmentTriangleDistanceSquared(from_, to_, triangle[0], triangle[1], triangle[2]) >
             reach2_)
             return;
+        if (sphere_ && SphereTriangleCast::Handles(triangle)) {
+            ProcessWithSphere(triangle, partId, triangleIndex);
+            return;
+        }
         btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
     }
 
@@ -174,6 +183,21 @@ public:
     }
 
 private:
+    // btTriangleConvexcastCallback::processTriangle with its solve done by SphereTriangleCast.
+    void ProcessWithSphere(btVector3* triangle, int partId, int triangleIndex) {
+        btConvexCast::CastResult castResult;
+        castResult.m_fraction = btScalar(1.);
+        castResult.m_allowedPenetration = m_allowedPenetration;
+        if (!sphere_->TimeOfImpact(triangle, m_triangleCollisionMargin, castResult))
+            return;
+        if (castResult.m_normal.length2() > btScalar(0.0001) &&
+            castResult.m_fraction < m_hitFraction) {
+            castResult.m_normal.normalize();
+            reportHit(castResult.m_normal, castResult.m_hitPoint, castResult.m_fraction, partId,
+                      triangleIndex);
+        }
+    }
+
     btCollisionWorld::ConvexResultCallback* result_;
     const btCollisionObject* object_;
     btVector3 from_;
@@ -181,6 +205,7 @@ private:
     double reach2_;
     btVector3 pathMin_;
     btVector3 pathMax_;
+    std::optional<SphereTriangleCast> sphere_;
 };
 
 // Radius around the shape's origin that holds all of it, margin included; negative when unknown
