@@ -375,6 +375,46 @@ private:
     double farthest_;
 };
 
+// btCollisionWorld::rayTest's broadphase callback (btSingleRayCallback): each object whose
+// bounds the ray crosses, through rayTestSingle, until a hit at the very start.
+class RayWalk : public btBroadphaseRayCallback {
+public:
+    RayWalk(btCollisionWorld& world, const btVector3& rayFromWorld, const btVector3& rayToWorld,
+            btCollisionWorld::RayResultCallback& result)
+        : world_(world), result_(result) {
+        rayFromTrans_.setIdentity();
+        rayFromTrans_.setOrigin(rayFromWorld);
+        rayToTrans_.setIdentity();
+        rayToTrans_.setOrigin(rayToWorld);
+        btVector3 rayDir = (rayToWorld - rayFromWorld);
+        rayDir.normalize();
+        // A zero component becomes a large inverse instead of a division by zero.
+        for (int i = 0; i < 3; ++i)
+            m_rayDirectionInverse[i] =
+                rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+        m_signs[0] = m_rayDirectionInverse[0] < 0.0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0.0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0.0;
+        m_lambda_max = rayDir.dot(rayToWorld - rayFromWorld);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0.f))
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result_.needsCollision(object->getBroadphaseHandle()))
+            world_.rayTestSingle(rayFromTrans_, rayToTrans_, object, object->getCollisionShape(),
+                                 object->getWorldTransform(), result_);
+        return true;
+    }
+
+private:
+    btCollisionWorld& world_;
+    btCollisionWorld::RayResultCallback& result_;
+    btTransform rayFromTrans_;
+    btTransform rayToTrans_;
+};
+
 }  // namespace
 
 double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& a,
@@ -408,7 +448,7 @@ double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, 
 
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
-                 btScalar allowedPenetration) {
+                 btScalar allowedPenetration, NearbyLeaves* nearby) {
     // Bounds that hold the shape in any orientation it turns through (the simulation's own
     // computation; a pure translation turns through none).
     btVector3 castShapeAabbMin, castShapeAabbMax;
@@ -424,12 +464,17 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
                                     castShapeAabbMax);
     }
     SweepWalk walk(shape, from, to, result, allowedPenetration);
-    world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, castShapeAabbMin,
-                                   castShapeAabbMax);
+    if (nearby != nullptr)
+        nearby->RayTest(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), from.getOrigin(),
+                        to.getOrigin(), walk, castShapeAabbMin, castShapeAabbMax);
+    else
+        world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, castShapeAabbMin,
+                                       castShapeAabbMax);
 }
 
 void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
-                 btCollisionWorld::ContactResultCallback& result, btScalar farthest) {
+                 btCollisionWorld::ContactResultCallback& result, btScalar farthest,
+                 NearbyLeaves* nearby) {
     const btCollisionShape* shape = probe.getCollisionShape();
     if (!shape->isConvex() || BoundingRadius(*static_cast<const btConvexShape*>(shape)) < 0.0) {
         world.contactTest(&probe, result);
@@ -438,7 +483,22 @@ void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
     btVector3 aabbMin, aabbMax;
     shape->getAabb(probe.getWorldTransform(), aabbMin, aabbMax);
     ContactWalk walk(world, probe, result, farthest);
-    world.getBroadphase()->aabbTest(aabbMin, aabbMax, walk);
+    if (nearby != nullptr)
+        nearby->AabbTest(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), aabbMin, aabbMax,
+                         walk);
+    else
+        world.getBroadphase()->aabbTest(aabbMin, aabbMax, walk);
+}
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result, NearbyLeaves* nearby) {
+    if (nearby == nullptr) {
+        world.rayTest(from, to, result);
+        return;
+    }
+    RayWalk walk(world, from, to, result);
+    nearby->RayTest(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), from, to, walk,
+                    btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
 }  // namespace engine::detail

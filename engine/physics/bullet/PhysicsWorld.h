@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelHit.h"
+#include "engine/physics/bullet/NearbyLeaves.h"
 
 namespace engine {
 
@@ -327,6 +328,9 @@ private:
     bool delivering_ = false;
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
     std::vector<ColliderState*> overlapScratch_;
+    // The broadphase's leaves near the last queries, which the next queries there walk instead of
+    // its trees (the same leaves in the same order).
+    NearbyLeaves nearby_;
     // Pairs the budget refused since the last report, and how often that was reported.
     struct PairBudget {
         std::uint64_t refusedThisStep = 0;
