@@ -18,22 +18,6 @@ namespace {
 // Bullet's iteration cap of the continuous collision (btContinuousConvexCollision.cpp).
 constexpr int MAX_ITERATIONS = 64;
 
-// The support functions without margin that btConvexShape's non-virtual switch picks for a sphere
-// and a triangle, in its arithmetic.
-struct SphereCore {
-    btVector3 Support(const btVector3&) const { return btVector3(0, 0, 0); }
-};
-
-struct TriangleCore {
-    const btVector3* vertices;
-    btVector3 Support(const btVector3& localDir) const {
-        btVector3 dir(localDir.getX(), localDir.getY(), localDir.getZ());
-        btVector3 dots = dir.dot3(vertices[0], vertices[1], vertices[2]);
-        btVector3 sup = vertices[dots.maxAxis()];
-        return btVector3(sup.getX(), sup.getY(), sup.getZ());
-    }
-};
-
 bool IsZero(const btVector3& v) {
     return v.x() == btScalar(0) && v.y() == btScalar(0) && v.z() == btScalar(0);
 }
@@ -100,8 +84,8 @@ bool SphereTriangleCast::TimeOfImpact(const btVector3* triangle, btScalar margin
     btVoronoiSimplexSolver simplexSolver;
     const btScalar marginA = sphere_.getMargin();
     const btScalar marginB = margin;
-    const SphereCore a;
-    const TriangleCore b{triangle};
+    const gjk::SphereCore a;
+    const gjk::TriangleCore b{triangle};
     auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,
                                     btPointCollector& pointCollector) {
         simplexSolver.reset();

@@ -15,7 +15,8 @@ subject to the following restrictions:
 // Altered source: a copy of Bullet 3.24's btGjkPairDetector::getClosestPointsNonVirtual and the
 // helpers before it (BulletCollision/NarrowPhaseCollision/btGjkPairDetector.cpp), made a
 // template over the two shapes' support functions so that they are inlined instead of reached
-// through the shape-type switch. Every arithmetic operation is Bullet's, in Bullet's order, so the
+// through the shape-type switch; and the sphere's, capsule's and triangle's cases of that switch
+// (btConvexShape::localGetSupportVertexWithoutMarginNonVirtual, btConvexShape.cpp). Every arithmetic operation is Bullet's, in Bullet's order, so the
 // results carry the same bits (tests/physics/SphereTriangleCastTest.cpp compares them). The
 // penetration case is not copied: it returns false, and the caller runs Bullet's own detector.
 // Kept in Bullet's formatting so that it reads against the original line by line.
@@ -33,6 +34,78 @@ extern btScalar gGjkEpaPenetrationTolerance;
 namespace engine::detail::gjk {
 
 #define REL_ERROR2 btScalar(1.0e-6)
+
+// Support points without margin, as btConvexShape's non-virtual switch computes them.
+struct SphereCore
+{
+	btVector3 Support(const btVector3 &) const { return btVector3(0, 0, 0); }
+};
+
+struct CapsuleCore
+{
+	btScalar halfHeight;
+	int capsuleUpAxis;
+	btVector3 Support(const btVector3 &localDir) const
+	{
+		btVector3 vec0(localDir.getX(), localDir.getY(), localDir.getZ());
+
+		btVector3 supVec(0, 0, 0);
+
+		btScalar maxDot(btScalar(-BT_LARGE_FLOAT));
+
+		btVector3 vec = vec0;
+		btScalar lenSqr = vec.length2();
+		if (lenSqr < SIMD_EPSILON * SIMD_EPSILON)
+		{
+			vec.setValue(1, 0, 0);
+		}
+		else
+		{
+			btScalar rlen = btScalar(1.) / btSqrt(lenSqr);
+			vec *= rlen;
+		}
+		btVector3 vtx;
+		btScalar newDot;
+		{
+			btVector3 pos(0, 0, 0);
+			pos[capsuleUpAxis] = halfHeight;
+
+			vtx = pos;
+			newDot = vec.dot(vtx);
+
+			if (newDot > maxDot)
+			{
+				maxDot = newDot;
+				supVec = vtx;
+			}
+		}
+		{
+			btVector3 pos(0, 0, 0);
+			pos[capsuleUpAxis] = -halfHeight;
+
+			vtx = pos;
+			newDot = vec.dot(vtx);
+			if (newDot > maxDot)
+			{
+				maxDot = newDot;
+				supVec = vtx;
+			}
+		}
+		return btVector3(supVec.getX(), supVec.getY(), supVec.getZ());
+	}
+};
+
+struct TriangleCore
+{
+	const btVector3 *vertices;
+	btVector3 Support(const btVector3 &localDir) const
+	{
+		btVector3 dir(localDir.getX(), localDir.getY(), localDir.getZ());
+		btVector3 dots = dir.dot3(vertices[0], vertices[1], vertices[2]);
+		btVector3 sup = vertices[dots.maxAxis()];
+		return btVector3(sup.getX(), sup.getY(), sup.getZ());
+	}
+};
 
 template <class ShapeA, class ShapeB>
 inline void btComputeSupport(const ShapeA &convexA, const btTransform &localTransA, const ShapeB &convexB, const btTransform &localTransB, const btVector3 &dir, bool check2d, btVector3 &supAworld, btVector3 &supBworld, btVector3 &aMinb)
@@ -645,11 +718,11 @@ inline int btDoSimplex(btSimplex *simplex, btVector3 *dir)
 }  // namespace ccd
 
 // btGjkPairDetector::getClosestPointsNonVirtual for shapes a and b (margins apart) with a fresh
-// detector: reports to `output` what Bullet's reports and returns true, or returns false without
+// detector: reports to `output` (a btPointCollector or a btManifoldResult) what Bullet's reports and returns true, or returns false without
 // reporting where Bullet's would run its penetration depth solver. `solver` is the simplex
 // solver Bullet's detector would be given (it is reset here, as there).
-template <class ShapeA, class ShapeB>
-bool ClosestPoints(const ShapeA &a, const ShapeB &b, btScalar m_marginA, btScalar m_marginB, const btDiscreteCollisionDetectorInterface::ClosestPointInput &input, btVoronoiSimplexSolver &solver, btPointCollector &output)
+template <class ShapeA, class ShapeB, class Output>
+bool ClosestPoints(const ShapeA &a, const ShapeB &b, btScalar m_marginA, btScalar m_marginB, const btDiscreteCollisionDetectorInterface::ClosestPointInput &input, btVoronoiSimplexSolver &solver, Output &output)
 {
 	using namespace ccd;
 	// The detector's members, as its constructor leaves them.

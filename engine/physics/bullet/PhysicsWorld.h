@@ -296,6 +296,8 @@ public:
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    // The dispatcher's capsule-triangle test (Bullet's arithmetic, inlined queries).
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangle_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
