@@ -13,6 +13,10 @@ namespace {
 constexpr btScalar REACH = btScalar(1.0);
 // Past rounding of a query's own bounds (m).
 constexpr btScalar SLACK = btScalar(0.01);
+// Boxes larger than this (m, along any axis) or holding more leaves are walked down the trees:
+// going through a long list for every query there would cost more than the walks.
+constexpr btScalar MAX_EXTENT = btScalar(8.0);
+constexpr std::size_t MAX_LEAVES = 48;
 
 bool Finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
@@ -52,10 +56,21 @@ bool NearbyLeaves::Prepare(const btDbvtBroadphase& broadphase, const btVector3& 
     const Stamp stamp = StampOf(broadphase);
     if (valid_ && stamp == stamp_ && box_.Contain(query))
         return true;
-    const btVector3 reach(REACH, REACH, REACH);
-    box_ = btDbvtVolume::FromMM(min - reach, max + reach);
+    valid_ = false;
+    // A list pays once a second query comes to the same place: the first walks the trees and
+    // leaves its box, the second makes the list for that box, the others reuse it. Lone queries
+    // (rays scattered over a scene) cost the walk they cost before.
+    if (!(pending_ && stamp == pendingStamp_ && pendingBox_.Contain(query))) {
+        const btVector3 reach(REACH, REACH, REACH);
+        pendingBox_ = btDbvtVolume::FromMM(min - reach, max + reach);
+        pendingStamp_ = stamp;
+        const btVector3 extent = pendingBox_.Lengths();
+        pending_ = extent.x() <= MAX_EXTENT && extent.y() <= MAX_EXTENT && extent.z() <= MAX_EXTENT;
+        return false;
+    }
+    pending_ = false;
+    box_ = pendingBox_;
     stamp_ = stamp;
-    valid_ = true;
     ++builds_;
     leaves_.clear();
     // The walks' own order: each set's tree depth first, the second child taken first.
@@ -77,7 +92,9 @@ bool NearbyLeaves::Prepare(const btDbvtBroadphase& broadphase, const btVector3& 
             }
         }
     }
-    return true;
+    // A crowded box is walked faster down the trees.
+    valid_ = leaves_.size() <= MAX_LEAVES;
+    return valid_;
 }
 
 void NearbyLeaves::RayTest(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,

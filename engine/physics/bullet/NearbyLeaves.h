@@ -14,7 +14,8 @@ namespace engine::detail {
 // its own test passes meets the box, and a parent's volume holds its children's, so the walk
 // down the tree reaches every leaf whose own test passes. The list is made again when the
 // broadphase changes (a proxy made, removed or moved, a step's pair search) or a query leaves
-// the box. Queries made one after another around one place (a character's probes) share it.
+// the box, once a second query comes to the same place (the first walks the trees). Queries made
+// one after another around one place (a character's probes) share it.
 class NearbyLeaves {
 public:
     NearbyLeaves();
@@ -48,13 +49,17 @@ private:
     };
     static Stamp StampOf(const btDbvtBroadphase& broadphase);
 
-    // The cached list, made again unless it holds [min, max]; false when the box is not finite
-    // (the caller walks the trees).
+    // Whether the cached list serves a query within [min, max], made now if a query before came
+    // to the same place; false when the caller walks the trees instead.
     bool Prepare(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max);
 
     Stamp stamp_;
     bool valid_ = false;
     btDbvtVolume box_;
+    // The box around the last query that walked the trees.
+    Stamp pendingStamp_;
+    bool pending_ = false;
+    btDbvtVolume pendingBox_;
     std::vector<const btDbvtNode*> leaves_;
     std::vector<const btDbvtNode*> stack_;
     long builds_ = 0;
