@@ -54,23 +54,34 @@ bool NearbyLeaves::Prepare(const btDbvtBroadphase& broadphase, const btVector3& 
     const btVector3 slack(SLACK, SLACK, SLACK);
     const btDbvtVolume query = btDbvtVolume::FromMM(min - slack, max + slack);
     const Stamp stamp = StampOf(broadphase);
-    if (valid_ && stamp == stamp_ && box_.Contain(query))
+    if (valid_ && stamp == stamp_ && box_.Contain(query)) {
+        ++uses_;
         return true;
+    }
+    // A list pays once a second query comes to the same place. While lists are being reused
+    // (queries come in clusters, as a character's probes do) the first query of a place makes
+    // one; otherwise the first walks the trees and leaves its box, and a second query inside it
+    // makes the list: lone queries (rays scattered over a scene) cost the walk they cost before.
+    const bool clustered = valid_ && uses_ >= 2;
     valid_ = false;
-    // A list pays once a second query comes to the same place: the first walks the trees and
-    // leaves its box, the second makes the list for that box, the others reuse it. Lone queries
-    // (rays scattered over a scene) cost the walk they cost before.
-    if (!(pending_ && stamp == pendingStamp_ && pendingBox_.Contain(query))) {
-        const btVector3 reach(REACH, REACH, REACH);
-        pendingBox_ = btDbvtVolume::FromMM(min - reach, max + reach);
+    const btVector3 reach(REACH, REACH, REACH);
+    const btDbvtVolume around = btDbvtVolume::FromMM(min - reach, max + reach);
+    const btVector3 extent = around.Lengths();
+    const bool small =
+        extent.x() <= MAX_EXTENT && extent.y() <= MAX_EXTENT && extent.z() <= MAX_EXTENT;
+    if (clustered && small) {
+        box_ = around;
+    } else if (pending_ && stamp == pendingStamp_ && pendingBox_.Contain(query)) {
+        box_ = pendingBox_;
+    } else {
+        pendingBox_ = around;
         pendingStamp_ = stamp;
-        const btVector3 extent = pendingBox_.Lengths();
-        pending_ = extent.x() <= MAX_EXTENT && extent.y() <= MAX_EXTENT && extent.z() <= MAX_EXTENT;
+        pending_ = small;
         return false;
     }
     pending_ = false;
-    box_ = pendingBox_;
     stamp_ = stamp;
+    uses_ = 1;
     ++builds_;
     leaves_.clear();
     // The walks' own order: each set's tree depth first, the second child taken first.
@@ -79,7 +90,7 @@ bool NearbyLeaves::Prepare(const btDbvtBroadphase& broadphase, const btVector3& 
             continue;
         stack_.clear();
         stack_.push_back(set.m_root);
-        while (!stack_.empty()) {
+        while (!stack_.empty() && leaves_.size() <= MAX_LEAVES) {
             const btDbvtNode* node = stack_.back();
             stack_.pop_back();
             if (!Intersect(node->volume, box_))

@@ -14,8 +14,9 @@ namespace engine::detail {
 // its own test passes meets the box, and a parent's volume holds its children's, so the walk
 // down the tree reaches every leaf whose own test passes. The list is made again when the
 // broadphase changes (a proxy made, removed or moved, a step's pair search) or a query leaves
-// the box, once a second query comes to the same place (the first walks the trees). Queries made
-// one after another around one place (a character's probes) share it.
+// the box: at once while lists are being reused, else once a second query comes to the same place
+// (the first walks the trees). Queries made one after another around one place (a character's
+// probes) share it.
 class NearbyLeaves {
 public:
     NearbyLeaves();
@@ -56,6 +57,7 @@ private:
     Stamp stamp_;
     bool valid_ = false;
     btDbvtVolume box_;
+    int uses_ = 0;  // queries the list served
     // The box around the last query that walked the trees.
     Stamp pendingStamp_;
     bool pending_ = false;
