@@ -291,6 +291,9 @@ public:
             SweepHeightfield(castShape_, from_, to_, *object, result_, allowedPenetration_, bound_);
             return true;
         }
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            SweepBox(static_cast<const btBoxShape&>(*shape), *object))
+            return true;
         btCollisionWorld::objectQuerySingle(&castShape_, from_, to_, object, shape,
                                             object->getWorldTransform(), result_,
                                             allowedPenetration_);
@@ -298,6 +301,29 @@ public:
     }
 
 private:
+    // The convex branch of btCollisionWorld::objectQuerySingleInternal for a sphere swept past a
+    // box, its solve done by SphereTriangleCast; false when that path does not apply.
+    bool SweepBox(const btBoxShape& box, const btCollisionObject& object) {
+        const btTransform& colObjWorldTransform = object.getWorldTransform();
+        if (!SphereTriangleCast::Handles(box) ||
+            !SphereTriangleCast::Applies(castShape_, from_, to_, colObjWorldTransform))
+            return false;
+        const SphereTriangleCast cast(static_cast<const btSphereShape&>(castShape_), from_, to_,
+                                      colObjWorldTransform);
+        btConvexCast::CastResult castResult;
+        castResult.m_allowedPenetration = allowedPenetration_;
+        castResult.m_fraction = result_.m_closestHitFraction;
+        if (cast.TimeOfImpact(box, castResult) &&
+            castResult.m_normal.length2() > btScalar(0.0001) &&
+            castResult.m_fraction < result_.m_closestHitFraction) {
+            castResult.m_normal.normalize();
+            btCollisionWorld::LocalConvexResult localConvexResult(
+                &object, 0, castResult.m_normal, castResult.m_hitPoint, castResult.m_fraction);
+            result_.addSingleResult(localConvexResult, true);
+        }
+        return true;
+    }
+
     btTransform from_;
     btTransform to_;
     btCollisionWorld::ConvexResultCallback& result_;

@@ -71,8 +71,9 @@ SphereTriangleCast::SphereTriangleCast(const btSphereShape& sphere, const btTran
     basisB_ = t.getBasis();
 }
 
-bool SphereTriangleCast::TimeOfImpact(const btVector3* triangle, btScalar margin,
-                                      btConvexCast::CastResult& result) const {
+template <class ClosestPoints>
+bool SphereTriangleCast::Solve(ClosestPoints& computeClosestPoints,
+                               btConvexCast::CastResult& result) const {
     // What Bullet's calcTimeOfImpact does with these inputs, step for step; its debug drawing,
     // DebugDraw and reportFailure do nothing on a plain CastResult, and the relative transform it
     // computes each iteration is never read.
@@ -80,30 +81,6 @@ bool SphereTriangleCast::TimeOfImpact(const btVector3* triangle, btScalar margin
         return false;
     const btScalar maxAngularProjectedVelocity = maxAngularProjectedVelocity_;
     const btVector3& relLinVel = relLinVel_;
-
-    btVoronoiSimplexSolver simplexSolver;
-    const btScalar marginA = sphere_.getMargin();
-    const btScalar marginB = margin;
-    const gjk::SphereCore a;
-    const gjk::TriangleCore b{triangle};
-    auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,
-                                    btPointCollector& pointCollector) {
-        simplexSolver.reset();
-        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-        input.m_transformA = transA;
-        input.m_transformB = transB;
-        if (gjk::ClosestPoints(a, b, marginA, marginB, input, simplexSolver, pointCollector))
-            return;
-        // The penetration case: Bullet's own detector with its depth solver.
-        btTriangleShape triangleShape(triangle[0], triangle[1], triangle[2]);
-        triangleShape.setMargin(margin);
-        btGjkEpaPenetrationDepthSolver gjkEpaPenetrationSolver;
-        simplexSolver.reset();
-        btGjkPairDetector gjk(&sphere_, &triangleShape, sphere_.getShapeType(),
-                              triangleShape.getShapeType(), sphere_.getMargin(),
-                              triangleShape.getMargin(), &simplexSolver, &gjkEpaPenetrationSolver);
-        gjk.getClosestPoints(input, pointCollector, nullptr);
-    };
 
     btScalar lambda = btScalar(0.);
     btVector3 n;
@@ -166,8 +143,67 @@ bool SphereTriangleCast::TimeOfImpact(const btVector3* triangle, btScalar margin
     return true;
 }
 
+bool SphereTriangleCast::TimeOfImpact(const btVector3* triangle, btScalar margin,
+                                      btConvexCast::CastResult& result) const {
+    btVoronoiSimplexSolver simplexSolver;
+    const btScalar marginA = sphere_.getMargin();
+    const btScalar marginB = margin;
+    const gjk::SphereCore a;
+    const gjk::TriangleCore b{triangle};
+    auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,
+                                    btPointCollector& pointCollector) {
+        simplexSolver.reset();
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = transA;
+        input.m_transformB = transB;
+        if (gjk::ClosestPoints(a, b, marginA, marginB, input, simplexSolver, pointCollector))
+            return;
+        // The penetration case: Bullet's own detector with its depth solver.
+        btTriangleShape triangleShape(triangle[0], triangle[1], triangle[2]);
+        triangleShape.setMargin(margin);
+        btGjkEpaPenetrationDepthSolver gjkEpaPenetrationSolver;
+        simplexSolver.reset();
+        btGjkPairDetector gjk(&sphere_, &triangleShape, sphere_.getShapeType(),
+                              triangleShape.getShapeType(), sphere_.getMargin(),
+                              triangleShape.getMargin(), &simplexSolver, &gjkEpaPenetrationSolver);
+        gjk.getClosestPoints(input, pointCollector, nullptr);
+    };
+    return Solve(computeClosestPoints, result);
+}
+
+bool SphereTriangleCast::TimeOfImpact(const btBoxShape& box,
+                                      btConvexCast::CastResult& result) const {
+    btVoronoiSimplexSolver simplexSolver;
+    const btScalar marginA = sphere_.getMargin();
+    const btScalar marginB = box.getMargin();
+    const gjk::SphereCore a;
+    const gjk::BoxCore b{box.getImplicitShapeDimensions()};
+    auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,
+                                    btPointCollector& pointCollector) {
+        simplexSolver.reset();
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = transA;
+        input.m_transformB = transB;
+        if (gjk::ClosestPoints(a, b, marginA, marginB, input, simplexSolver, pointCollector))
+            return;
+        btGjkEpaPenetrationDepthSolver gjkEpaPenetrationSolver;
+        simplexSolver.reset();
+        btGjkPairDetector gjk(&sphere_, &box, sphere_.getShapeType(), box.getShapeType(),
+                              sphere_.getMargin(), box.getMargin(), &simplexSolver,
+                              &gjkEpaPenetrationSolver);
+        gjk.getClosestPoints(input, pointCollector, nullptr);
+    };
+    return Solve(computeClosestPoints, result);
+}
+
 bool SphereTriangleCast::Handles(const btVector3* triangle) {
     return Ordinary(triangle);
+}
+
+bool SphereTriangleCast::Handles(const btBoxShape& box) {
+    const btVector3 corner[3] = {box.getImplicitShapeDimensions(), box.getLocalScaling(),
+                                 btVector3(box.getMargin(), 0, 0)};
+    return Ordinary(corner);
 }
 
 }  // namespace engine::detail

@@ -102,6 +102,44 @@ TEST(SphereTriangleCast, SolvesWhatBulletsSolveSolves) {
     EXPECT_GT(starts, 0);
 }
 
+// The same against boxes (stair blocks, crates), turned and not, from outside, grazing and inside.
+TEST(SphereTriangleCast, SolvesWhatBulletsSolveSolvesAgainstBoxes) {
+    Random r;
+    int hits = 0;
+    for (int i = 0; i < 10000; ++i) {
+        btSphereShape sphere(r.Next(0.05f, 0.6f));
+        btBoxShape box(btVector3(r.Next(0.1f, 3.0f), r.Next(0.1f, 1.0f), r.Next(0.1f, 2.0f)));
+        const btTransform pose(
+            i % 2 == 0 ? btQuaternion::getIdentity()
+                       : btQuaternion(btVector3(r.Next(-1, 1), 1, r.Next(-1, 1)).normalized(),
+                                      r.Next(0, 3)),
+            btVector3(r.Next(-20, 20), r.Next(-1, 1), r.Next(-20, 20)));
+        const btVector3 from =
+            pose.getOrigin() + btVector3(r.Next(-3, 3), r.Next(-1.5f, 3.0f), r.Next(-3, 3));
+        const btVector3 dir = i % 3 == 0
+                                  ? btVector3(0, -1, 0)
+                                  : btVector3(r.Next(-1, 1), r.Next(-1, 0.5f), r.Next(-1, 1));
+        const btTransform start(btQuaternion::getIdentity(), from);
+        const btTransform end(btQuaternion::getIdentity(),
+                              from + dir.normalized() * r.Next(0.1f, 4));
+
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver epa;
+        btContinuousConvexCollision bullet(&sphere, &box, &simplex, &epa);
+        btConvexCast::CastResult theirs;
+        const bool theirHit = bullet.calcTimeOfImpact(start, end, pose, pose, theirs);
+
+        ASSERT_TRUE(SphereTriangleCast::Applies(sphere, start, end, pose));
+        ASSERT_TRUE(SphereTriangleCast::Handles(box));
+        const SphereTriangleCast cast(sphere, start, end, pose);
+        btConvexCast::CastResult ours;
+        const bool ourHit = cast.TimeOfImpact(box, ours);
+        ASSERT_EQ(Of(ourHit, ours), Of(theirHit, theirs)) << "cast " << i;
+        hits += theirHit ? 1 : 0;
+    }
+    EXPECT_GT(hits, 1000);
+}
+
 TEST(SphereTriangleCast, TakesOnlyMotionsWithoutTurning) {
     btSphereShape sphere(0.3f);
     btBoxShape box(btVector3(1, 1, 1));

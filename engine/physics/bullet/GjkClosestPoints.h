@@ -15,7 +15,7 @@ subject to the following restrictions:
 // Altered source: a copy of Bullet 3.24's btGjkPairDetector::getClosestPointsNonVirtual and the
 // helpers before it (BulletCollision/NarrowPhaseCollision/btGjkPairDetector.cpp), made a
 // template over the two shapes' support functions so that they are inlined instead of reached
-// through the shape-type switch; and the sphere's, capsule's and triangle's cases of that switch
+// through the shape-type switch; and the sphere's, box's, capsule's and triangle's cases of that switch
 // (btConvexShape::localGetSupportVertexWithoutMarginNonVirtual, btConvexShape.cpp). Every arithmetic operation is Bullet's, in Bullet's order, so the
 // results carry the same bits (tests/physics/SphereTriangleCastTest.cpp compares them). The
 // penetration case is not copied: it returns false, and the caller runs Bullet's own detector.
@@ -92,6 +92,17 @@ struct CapsuleCore
 			}
 		}
 		return btVector3(supVec.getX(), supVec.getY(), supVec.getZ());
+	}
+};
+
+struct BoxCore
+{
+	btVector3 halfExtents;
+	btVector3 Support(const btVector3 &localDir) const
+	{
+		return btVector3(btFsels(localDir.x(), halfExtents.x(), -halfExtents.x()),
+						 btFsels(localDir.y(), halfExtents.y(), -halfExtents.y()),
+						 btFsels(localDir.z(), halfExtents.z(), -halfExtents.z()));
 	}
 };
 

@@ -7,9 +7,9 @@
 
 namespace engine::detail {
 
-// One sweep of a sphere past the triangles of one concave object: what Bullet recomputes for
-// every triangle (the motion's velocities, the bounding discs, the interpolated rotations) worked
-// out once, and the closest-point queries inlined for a sphere and a triangle.
+// One sweep of a sphere past the triangles of one concave object (or past one box): what Bullet
+// recomputes for every triangle (the motion's velocities, the bounding discs, the interpolated
+// rotations) worked out once, and the closest-point queries inlined for a sphere and a triangle.
 class SphereTriangleCast {
 public:
     // Whether the sweep can take this path: a sphere moved without turning past an object that
@@ -18,8 +18,10 @@ public:
     static bool Applies(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                         const btTransform& triangleToWorld);
 
-    // Whether a triangle's solve can take this path (finite, not astronomically far).
+    // Whether a triangle's or a box's solve can take this path (finite, not astronomically far
+    // or large).
     static bool Handles(const btVector3* triangle);
+    static bool Handles(const btBoxShape& box);
 
     SphereTriangleCast(const btSphereShape& sphere, const btTransform& from, const btTransform& to,
                        const btTransform& triangleToWorld);
@@ -29,8 +31,14 @@ public:
     // value and, when it returns true, the same fraction, normal and hit point in `result`.
     bool TimeOfImpact(const btVector3* triangle, btScalar margin,
                       btConvexCast::CastResult& result) const;
+    // The same against a box (the object at triangleToWorld), as btCollisionWorld's per-object
+    // sweep query runs it for a convex object.
+    bool TimeOfImpact(const btBoxShape& box, btConvexCast::CastResult& result) const;
 
 private:
+    template <class ClosestPoints>
+    bool Solve(ClosestPoints& computeClosestPoints, btConvexCast::CastResult& result) const;
+
     const btSphereShape& sphere_;
     btTransform fromA_;
     btTransform fromB_;
