@@ -16,7 +16,7 @@ constexpr btScalar SLACK = btScalar(0.01);
 // Boxes larger than this (m, along any axis) or holding more leaves are walked down the trees:
 // going through a long list for every query there would cost more than the walks.
 constexpr btScalar MAX_EXTENT = btScalar(8.0);
-constexpr std::size_t MAX_LEAVES = 48;
+constexpr std::size_t MAX_LEAVES = 16;
 
 bool Finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
@@ -64,6 +64,9 @@ bool NearbyLeaves::Prepare(const btDbvtBroadphase& broadphase, const btVector3& 
     // makes the list: lone queries (rays scattered over a scene) cost the walk they cost before.
     const bool clustered = valid_ && uses_ >= 2;
     valid_ = false;
+    // A place found crowded walks the trees until the broadphase changes.
+    if (crowded_ && stamp == crowdedStamp_ && crowdedBox_.Contain(query))
+        return false;
     const btVector3 reach(REACH, REACH, REACH);
     const btDbvtVolume around = btDbvtVolume::FromMM(min - reach, max + reach);
     const btVector3 extent = around.Lengths();
@@ -105,6 +108,11 @@ bool NearbyLeaves::Prepare(const btDbvtBroadphase& broadphase, const btVector3& 
     }
     // A crowded box is walked faster down the trees.
     valid_ = leaves_.size() <= MAX_LEAVES;
+    if (!valid_) {
+        crowded_ = true;
+        crowdedBox_ = box_;
+        crowdedStamp_ = stamp;
+    }
     return valid_;
 }
 

@@ -62,6 +62,10 @@ private:
     Stamp pendingStamp_;
     bool pending_ = false;
     btDbvtVolume pendingBox_;
+    // The last box found to hold too many leaves for a list.
+    Stamp crowdedStamp_;
+    bool crowded_ = false;
+    btDbvtVolume crowdedBox_;
     std::vector<const btDbvtNode*> leaves_;
     std::vector<const btDbvtNode*> stack_;
     long builds_ = 0;
