@@ -21,7 +21,12 @@
 //   feeds an animator (parameters and a three-state layer evaluated each frame); Bullet's has no
 //   animation and no probes beyond its own sweeps;
 // - ours runs the engine's frame (input, start/frame hooks, transform sync between scene and
-//   physics); Bullet's is a bare btDiscreteDynamicsWorld.
+//   physics); Bullet's is a bare btDiscreteDynamicsWorld;
+// - how the same arithmetic is reached: our queries walk a short list of the broadphase leaves
+//   near the character instead of the broadphase's trees, and our sphere sweeps against
+//   heightfield triangles and our world's capsule-triangle contacts run an inlined copy of
+//   Bullet's GJK (tests compare each with Bullet's own, bit for bit); Bullet's side runs
+//   Bullet's code as shipped, its capsule-triangle contacts included.
 //
 // BM_TPControllerWithExtras runs the same characters with foot, look and hand IK (two stand-in
 // foot bones, an IK pass on the animator layer) and footsteps by physics material (silent audio

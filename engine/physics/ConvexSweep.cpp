@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/physics/bullet/SphereTriangleCast.h"
 
 namespace engine::detail {
 
@@ -148,6 +151,8 @@ public:
         pathMax_.setMax(toLocal);
         pathMin_ -= btVector3(grow, grow, grow);
         pathMax_ += btVector3(grow, grow, grow);
+        if (SphereTriangleCast::Applies(*castShape, from, to, fieldToWorld))
+            sphere_.emplace(static_cast<const btSphereShape&>(*castShape), from, to, fieldToWorld);
     }
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
@@ -157,6 +162,10 @@ public:
         if (SegmentTriangleDistanceSquared(from_, to_, triangle[0], triangle[1], triangle[2]) >
             reach2_)
             return;
+        if (sphere_ && SphereTriangleCast::Handles(triangle)) {
+            ProcessWithSphere(triangle, partId, triangleIndex);
+            return;
+        }
         btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
     }
 
@@ -174,6 +183,21 @@ public:
     }
 
 private:
+    // btTriangleConvexcastCallback::processTriangle with its solve done by SphereTriangleCast.
+    void ProcessWithSphere(btVector3* triangle, int partId, int triangleIndex) {
+        btConvexCast::CastResult castResult;
+        castResult.m_fraction = btScalar(1.);
+        castResult.m_allowedPenetration = m_allowedPenetration;
+        if (!sphere_->TimeOfImpact(triangle, m_triangleCollisionMargin, castResult))
+            return;
+        if (castResult.m_normal.length2() > btScalar(0.0001) &&
+            castResult.m_fraction < m_hitFraction) {
+            castResult.m_normal.normalize();
+            reportHit(castResult.m_normal, castResult.m_hitPoint, castResult.m_fraction, partId,
+                      triangleIndex);
+        }
+    }
+
     btCollisionWorld::ConvexResultCallback* result_;
     const btCollisionObject* object_;
     btVector3 from_;
@@ -181,6 +205,7 @@ private:
     double reach2_;
     btVector3 pathMin_;
     btVector3 pathMax_;
+    std::optional<SphereTriangleCast> sphere_;
 };
 
 // Radius around the shape's origin that holds all of it, margin included; negative when unknown
@@ -266,6 +291,9 @@ public:
             SweepHeightfield(castShape_, from_, to_, *object, result_, allowedPenetration_, bound_);
             return true;
         }
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            SweepBox(static_cast<const btBoxShape&>(*shape), *object))
+            return true;
         btCollisionWorld::objectQuerySingle(&castShape_, from_, to_, object, shape,
                                             object->getWorldTransform(), result_,
                                             allowedPenetration_);
@@ -273,6 +301,29 @@ public:
     }
 
 private:
+    // The convex branch of btCollisionWorld::objectQuerySingleInternal for a sphere swept past a
+    // box, its solve done by SphereTriangleCast; false when that path does not apply.
+    bool SweepBox(const btBoxShape& box, const btCollisionObject& object) {
+        const btTransform& colObjWorldTransform = object.getWorldTransform();
+        if (!SphereTriangleCast::Handles(box) ||
+            !SphereTriangleCast::Applies(castShape_, from_, to_, colObjWorldTransform))
+            return false;
+        const SphereTriangleCast cast(static_cast<const btSphereShape&>(castShape_), from_, to_,
+                                      colObjWorldTransform);
+        btConvexCast::CastResult castResult;
+        castResult.m_allowedPenetration = allowedPenetration_;
+        castResult.m_fraction = result_.m_closestHitFraction;
+        if (cast.TimeOfImpact(box, castResult) &&
+            castResult.m_normal.length2() > btScalar(0.0001) &&
+            castResult.m_fraction < result_.m_closestHitFraction) {
+            castResult.m_normal.normalize();
+            btCollisionWorld::LocalConvexResult localConvexResult(
+                &object, 0, castResult.m_normal, castResult.m_hitPoint, castResult.m_fraction);
+            result_.addSingleResult(localConvexResult, true);
+        }
+        return true;
+    }
+
     btTransform from_;
     btTransform to_;
     btCollisionWorld::ConvexResultCallback& result_;
@@ -350,6 +401,46 @@ private:
     double farthest_;
 };
 
+// btCollisionWorld::rayTest's broadphase callback (btSingleRayCallback): each object whose
+// bounds the ray crosses, through rayTestSingle, until a hit at the very start.
+class RayWalk : public btBroadphaseRayCallback {
+public:
+    RayWalk(btCollisionWorld& world, const btVector3& rayFromWorld, const btVector3& rayToWorld,
+            btCollisionWorld::RayResultCallback& result)
+        : world_(world), result_(result) {
+        rayFromTrans_.setIdentity();
+        rayFromTrans_.setOrigin(rayFromWorld);
+        rayToTrans_.setIdentity();
+        rayToTrans_.setOrigin(rayToWorld);
+        btVector3 rayDir = (rayToWorld - rayFromWorld);
+        rayDir.normalize();
+        // A zero component becomes a large inverse instead of a division by zero.
+        for (int i = 0; i < 3; ++i)
+            m_rayDirectionInverse[i] =
+                rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+        m_signs[0] = m_rayDirectionInverse[0] < 0.0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0.0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0.0;
+        m_lambda_max = rayDir.dot(rayToWorld - rayFromWorld);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0.f))
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result_.needsCollision(object->getBroadphaseHandle()))
+            world_.rayTestSingle(rayFromTrans_, rayToTrans_, object, object->getCollisionShape(),
+                                 object->getWorldTransform(), result_);
+        return true;
+    }
+
+private:
+    btCollisionWorld& world_;
+    btCollisionWorld::RayResultCallback& result_;
+    btTransform rayFromTrans_;
+    btTransform rayToTrans_;
+};
+
 }  // namespace
 
 double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& a,
@@ -383,7 +474,7 @@ double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, 
 
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
-                 btScalar allowedPenetration) {
+                 btScalar allowedPenetration, NearbyLeaves* nearby) {
     // Bounds that hold the shape in any orientation it turns through (the simulation's own
     // computation; a pure translation turns through none).
     btVector3 castShapeAabbMin, castShapeAabbMax;
@@ -399,12 +490,17 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
                                     castShapeAabbMax);
     }
     SweepWalk walk(shape, from, to, result, allowedPenetration);
-    world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, castShapeAabbMin,
-                                   castShapeAabbMax);
+    if (nearby != nullptr)
+        nearby->RayTest(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), from.getOrigin(),
+                        to.getOrigin(), walk, castShapeAabbMin, castShapeAabbMax);
+    else
+        world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, castShapeAabbMin,
+                                       castShapeAabbMax);
 }
 
 void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
-                 btCollisionWorld::ContactResultCallback& result, btScalar farthest) {
+                 btCollisionWorld::ContactResultCallback& result, btScalar farthest,
+                 NearbyLeaves* nearby) {
     const btCollisionShape* shape = probe.getCollisionShape();
     if (!shape->isConvex() || BoundingRadius(*static_cast<const btConvexShape*>(shape)) < 0.0) {
         world.contactTest(&probe, result);
@@ -413,7 +509,22 @@ void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
     btVector3 aabbMin, aabbMax;
     shape->getAabb(probe.getWorldTransform(), aabbMin, aabbMax);
     ContactWalk walk(world, probe, result, farthest);
-    world.getBroadphase()->aabbTest(aabbMin, aabbMax, walk);
+    if (nearby != nullptr)
+        nearby->AabbTest(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), aabbMin, aabbMax,
+                         walk);
+    else
+        world.getBroadphase()->aabbTest(aabbMin, aabbMax, walk);
+}
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result, NearbyLeaves* nearby) {
+    if (nearby == nullptr) {
+        world.rayTest(from, to, result);
+        return;
+    }
+    RayWalk walk(world, from, to, result);
+    nearby->RayTest(static_cast<btDbvtBroadphase&>(*world.getBroadphase()), from, to, walk,
+                    btVector3(0, 0, 0), btVector3(0, 0, 0));
 }
 
 }  // namespace engine::detail

@@ -22,6 +22,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/bullet/CapsuleTriangleCollision.h"
 #include "engine/physics/bullet/PhysicsMemoryPool.h"
 
 namespace engine::detail {
@@ -187,6 +188,7 @@ PhysicsWorld::PhysicsWorld() {
     InstallPhysicsMemoryPool();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = MakeDispatcher(*config_);
+    capsuleTriangle_ = RegisterCapsuleTriangleCollision(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = MakeSolver();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),

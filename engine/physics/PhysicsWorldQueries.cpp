@@ -329,7 +329,7 @@ bool PhysicsWorld::RayNearest(const Vector3& from, const Vector3& dir, float max
     cb.dir = dir;
     cb.length = maxDistance;
     cb.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
-    dynamics_->rayTest(cb.from, cb.to, cb);
+    RayTest(*dynamics_, cb.from, cb.to, cb, &nearby_);
     if (cb.best == nullptr)
         return false;
     if (hit != nullptr) {
@@ -355,7 +355,7 @@ int PhysicsWorld::RayAll(const Vector3& from, const Vector3& dir, float maxDista
     cb.length = maxDistance;
     cb.all = &hits;
     cb.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
-    dynamics_->rayTest(cb.from, cb.to, cb);
+    RayTest(*dynamics_, cb.from, cb.to, cb, &nearby_);
     std::sort(hits.begin(), hits.end(), HitLess);
     return static_cast<int>(hits.size());
 }
@@ -412,7 +412,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
         cb.triggers = hitTriggers;
         cb.maxDistance = -START_OVERLAP_DEPTH;
         cb.found = &overlapScratch_;
-        ContactTest(*dynamics_, probe, cb, cb.maxDistance);
+        ContactTest(*dynamics_, probe, cb, cb.maxDistance, &nearby_);
     }
     if (all != nullptr) {
         all->clear();
@@ -434,7 +434,7 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, c
     cb.length = maxDistance;
     cb.all = all;
     // The simulation's sweep, hit for hit, minus the heightfield triangles out of reach.
-    ConvexSweep(*dynamics_, shape, start, end, cb, 0.0f);
+    ConvexSweep(*dynamics_, shape, start, end, cb, 0.0f, &nearby_);
     if (all != nullptr) {
         std::sort(all->begin(), all->end(), HitLess);
         return !all->empty();
@@ -460,7 +460,7 @@ int PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose
     cb.triggers = hitTriggers;
     cb.maxDistance = 0.0f;
     cb.found = &overlapScratch_;
-    ContactTest(*dynamics_, probe, cb, cb.maxDistance);
+    ContactTest(*dynamics_, probe, cb, cb.maxDistance, &nearby_);
     results.clear();
     for (ColliderState* c : overlapScratch_)
         results.push_back(c->collider);

@@ -3,6 +3,8 @@
 // as btCollisionWorld::convexSweepTest, bit for bit, at less cost on heightfields.
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/bullet/NearbyLeaves.h"
+
 namespace engine::detail {
 
 // Sweeps `shape` from `from` to `to` (translation only) through `world`'s broadphase and reports
@@ -11,9 +13,10 @@ namespace engine::detail {
 // a heightfield's triangle farther from the shape's path than the shape's bounding radius (plus a
 // slack far above rounding) cannot be touched, and the simulation's time-of-impact solve would
 // find nothing on it, so it is not solved.
+// With `nearby` (for the world's btDbvtBroadphase), the broadphase walk goes through its list.
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
-                 btScalar allowedPenetration);
+                 btScalar allowedPenetration, NearbyLeaves* nearby = nullptr);
 
 // Contacts of `probe` (not in the world) with the world's objects, reported to `result` as
 // btCollisionWorld::contactTest reports them: the same objects in the same order, each through
@@ -21,7 +24,13 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
 // wanted: a heightfield no triangle of which comes within the probe's bounding radius of its
 // origin, plus `farthest` and a slack, is not tested, since it could only report farther points.
 void ContactTest(btCollisionWorld& world, btCollisionObject& probe,
-                 btCollisionWorld::ContactResultCallback& result, btScalar farthest);
+                 btCollisionWorld::ContactResultCallback& result, btScalar farthest,
+                 NearbyLeaves* nearby = nullptr);
+
+// btCollisionWorld::rayTest: the same objects in the same order through rayTestSingle, the
+// broadphase walk through `nearby` when given.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result, NearbyLeaves* nearby = nullptr);
 
 // Squared distance (m^2) between segment [p0, p1] and triangle (a, b, c); in double so that the
 // bound it gives is exact far below the slack it is used with.

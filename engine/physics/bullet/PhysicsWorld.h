@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelHit.h"
+#include "engine/physics/bullet/NearbyLeaves.h"
 
 namespace engine {
 
@@ -295,6 +296,8 @@ public:
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    // The dispatcher's capsule-triangle test (Bullet's arithmetic, inlined queries).
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangle_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
@@ -327,6 +330,9 @@ private:
     bool delivering_ = false;
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
     std::vector<ColliderState*> overlapScratch_;
+    // The broadphase's leaves near the last queries, which the next queries there walk instead of
+    // its trees (the same leaves in the same order).
+    NearbyLeaves nearby_;
     // Pairs the budget refused since the last report, and how often that was reported.
     struct PairBudget {
         std::uint64_t refusedThisStep = 0;

@@ -1,0 +1,123 @@
+#include "engine/physics/bullet/CapsuleTriangleCollision.h"
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <new>
+
+#include "engine/physics/bullet/GjkClosestPoints.h"
+
+namespace engine::detail {
+
+namespace {
+
+// btConvexConvexAlgorithm as it runs for a capsule (body 0, as btConvexTriangleCallback orders
+// them) against a triangle: no capsule-capsule shortcut, no polyhedral clipping, no perturbation
+// (its create function asks for none), the concave algorithm's manifold.
+class CapsuleTriangleAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    CapsuleTriangleAlgorithm(btPersistentManifold* manifold,
+                             const btCollisionAlgorithmConstructionInfo& ci,
+                             const btCollisionObjectWrapper* body0Wrap,
+                             const btCollisionObjectWrapper* body1Wrap,
+                             btConvexPenetrationDepthSolver* pdSolver)
+        : btActivatingCollisionAlgorithm(ci, body0Wrap, body1Wrap),
+          pdSolver_(pdSolver),
+          manifold_(manifold) {}
+
+    ~CapsuleTriangleAlgorithm() override {
+        if (ownManifold_ && manifold_ != nullptr)
+            m_dispatcher->releaseManifold(manifold_);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* body0Wrap,
+                          const btCollisionObjectWrapper* body1Wrap,
+                          const btDispatcherInfo& dispatchInfo,
+                          btManifoldResult* resultOut) override {
+        if (manifold_ == nullptr) {
+            manifold_ = m_dispatcher->getNewManifold(body0Wrap->getCollisionObject(),
+                                                     body1Wrap->getCollisionObject());
+            ownManifold_ = true;
+        }
+        resultOut->setPersistentManifold(manifold_);
+        const auto* min0 = static_cast<const btConvexShape*>(body0Wrap->getCollisionShape());
+        const auto* min1 = static_cast<const btConvexShape*>(body1Wrap->getCollisionShape());
+
+        btGjkPairDetector::ClosestPointInput input;
+        input.m_maximumDistanceSquared = min0->getMargin() + min1->getMargin() +
+                                         manifold_->getContactBreakingThreshold() +
+                                         resultOut->m_closestPointDistanceThreshold;
+        input.m_maximumDistanceSquared *= input.m_maximumDistanceSquared;
+        input.m_transformA = body0Wrap->getWorldTransform();
+        input.m_transformB = body1Wrap->getWorldTransform();
+
+        btVoronoiSimplexSolver simplexSolver;
+        const auto& capsule = static_cast<const btCapsuleShape&>(*min0);
+        const auto& triangle = static_cast<const btTriangleShape&>(*min1);
+        const gjk::CapsuleCore a{capsule.getHalfHeight(), capsule.getUpAxis()};
+        const gjk::TriangleCore b{&triangle.m_vertices1[0]};
+        if (!gjk::ClosestPoints(a, b, min0->getMargin(), min1->getMargin(), input, simplexSolver,
+                                *resultOut)) {
+            // The penetration case: Bullet's own detector with its depth solver.
+            btGjkPairDetector gjkPairDetector(min0, min1, &simplexSolver, pdSolver_);
+            gjkPairDetector.setMinkowskiA(min0);
+            gjkPairDetector.setMinkowskiB(min1);
+            gjkPairDetector.getClosestPoints(input, *resultOut, dispatchInfo.m_debugDraw);
+        }
+        if (ownManifold_)
+            resultOut->refreshContactPoints();
+    }
+
+    // Bullet's own (the concave algorithm answers time-of-impact queries itself; this is for
+    // completeness).
+    btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1,
+                                   const btDispatcherInfo& dispatchInfo,
+                                   btManifoldResult* resultOut) override {
+        btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
+        btConvexConvexAlgorithm bullet(manifold_, ci, nullptr, nullptr, pdSolver_, 0, 3);
+        return bullet.calculateTimeOfImpact(body0, body1, dispatchInfo, resultOut);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifoldArray) override {
+        if (manifold_ != nullptr && ownManifold_)
+            manifoldArray.push_back(manifold_);
+    }
+
+private:
+    btConvexPenetrationDepthSolver* pdSolver_;
+    btPersistentManifold* manifold_;
+    bool ownManifold_ = false;
+};
+
+class CapsuleTriangleCreateFunc : public btCollisionAlgorithmCreateFunc {
+public:
+    btCollisionAlgorithm* CreateCollisionAlgorithm(
+        btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0Wrap,
+        const btCollisionObjectWrapper* body1Wrap) override {
+        void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleTriangleAlgorithm));
+        return new (mem) CapsuleTriangleAlgorithm(ci.m_manifold, ci, body0Wrap, body1Wrap, &pd_);
+    }
+
+private:
+    btGjkEpaPenetrationDepthSolver pd_;  // holds no state, like the configuration's own
+};
+
+// The dispatcher's pool hands out blocks the size of Bullet's largest algorithm.
+static_assert(sizeof(CapsuleTriangleAlgorithm) <= sizeof(btConvexConvexAlgorithm));
+
+}  // namespace
+
+std::unique_ptr<btCollisionAlgorithmCreateFunc> RegisterCapsuleTriangleCollision(
+    btCollisionDispatcher& dispatcher) {
+    auto create = std::make_unique<CapsuleTriangleCreateFunc>();
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                           create.get());
+    return create;
+}
+
+}  // namespace engine::detail

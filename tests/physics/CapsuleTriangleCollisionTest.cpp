@@ -1,0 +1,176 @@
+// The capsule-triangle contact test put in the dispatcher must give what Bullet's own
+// btConvexConvexAlgorithm gives: the same contact points with the same bits, and so the same
+// simulation, step for step.
+#include "engine/physics/bullet/CapsuleTriangleCollision.h"
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace engine::detail {
+namespace {
+
+std::uint32_t Bits(btScalar f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// A hilly heightfield and a mesh ramp, capsules dropped on them in a rigid-body world; with or
+// without the registered test.
+struct CapsuleWorld {
+    explicit CapsuleWorld(bool registered)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+        if (registered)
+            create = RegisterCapsuleTriangleCollision(dispatcher);
+        world.setGravity({0, -9.81f, 0});
+        constexpr int N = 31;
+        for (int z = 0; z < N; ++z)
+            for (int x = 0; x < N; ++x)
+                heights.push_back(1.0f + 0.8f * std::sin(x * 0.7f) * std::cos(z * 0.5f));
+        field =
+            std::make_unique<btHeightfieldTerrainShape>(N, N, heights.data(), 0.0f, 2.0f, 1, false);
+        field->setLocalScaling({1.5f, 1.0f, 1.5f});
+        AddStatic(*field, {0, 1, 0});
+        mesh.addTriangle({-4, 0, 10}, {4, 0, 10}, {0, 3, 16});
+        mesh.addTriangle({-4, 0, 10}, {0, 3, 16}, {-4, 3, 16});
+        meshShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
+        AddStatic(*meshShape, {0, 1.5f, 0});
+        for (int i = 0; i < 40; ++i) {
+            const float x = -18.0f + 0.9f * static_cast<float>(i);
+            const float z = i % 4 == 3 ? 12.0f : -15.0f + 0.7f * static_cast<float>(i);
+            btTransform pose(btQuaternion(btVector3(1, 0, 0.3f).normalized(), 0.2f * (i % 5)),
+                             btVector3(x, 3.5f + 0.1f * (i % 3), z));
+            auto* motion = new btDefaultMotionState(pose);
+            motions.emplace_back(motion);
+            btVector3 inertia;
+            capsule.calculateLocalInertia(70.0f, inertia);
+            bodies.push_back(std::make_unique<btRigidBody>(70.0f, motion, &capsule, inertia));
+            bodies.back()->setLinearVelocity({0.5f * (i % 3), 0, 1.0f});
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    ~CapsuleWorld() {
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+        for (auto& o : statics)
+            world.removeCollisionObject(o.get());
+    }
+    void AddStatic(btCollisionShape& shape, const btVector3& at) {
+        statics.push_back(std::make_unique<btCollisionObject>());
+        statics.back()->setCollisionShape(&shape);
+        statics.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.addCollisionObject(statics.back().get());
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> create;
+    std::vector<float> heights;
+    std::unique_ptr<btHeightfieldTerrainShape> field;
+    btTriangleMesh mesh;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+    btCapsuleShape capsule{0.3f, 1.2f};
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+};
+
+// Every body's pose and velocity, as bits.
+std::vector<std::uint32_t> State(const CapsuleWorld& w) {
+    std::vector<std::uint32_t> s;
+    for (const auto& b : w.bodies) {
+        const btTransform& t = b->getWorldTransform();
+        for (int i = 0; i < 3; ++i) {
+            s.push_back(Bits(t.getOrigin()[i]));
+            s.push_back(Bits(b->getLinearVelocity()[i]));
+            s.push_back(Bits(b->getAngularVelocity()[i]));
+            for (int k = 0; k < 3; ++k)
+                s.push_back(Bits(t.getBasis()[i][k]));
+        }
+    }
+    return s;
+}
+
+// Every contact point of every manifold, as bits.
+std::vector<std::uint32_t> Contacts(CapsuleWorld& w) {
+    std::vector<std::uint32_t> s;
+    for (int m = 0; m < w.dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *w.dispatcher.getManifoldByIndexInternal(m);
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& cp = manifold.getContactPoint(p);
+            s.push_back(Bits(cp.getDistance()));
+            for (int i = 0; i < 3; ++i) {
+                s.push_back(Bits(cp.m_normalWorldOnB[i]));
+                s.push_back(Bits(cp.m_positionWorldOnB[i]));
+            }
+            s.push_back(static_cast<std::uint32_t>(cp.m_index1));
+        }
+    }
+    return s;
+}
+
+// Capsules falling, bouncing, rolling and coming to rest on the ground and the ramp.
+TEST(CapsuleTriangleCollision, SimulatesWhatBulletsOwnTestSimulates) {
+    CapsuleWorld theirs(false);
+    CapsuleWorld ours(true);
+    std::size_t touching = 0;
+    for (int step = 0; step < 300; ++step) {
+        theirs.world.stepSimulation(1.0f / 60.0f, 0);
+        ours.world.stepSimulation(1.0f / 60.0f, 0);
+        const auto contacts = Contacts(theirs);
+        ASSERT_EQ(Contacts(ours), contacts) << "step " << step;
+        ASSERT_EQ(State(ours), State(theirs)) << "step " << step;
+        touching += contacts.size();
+    }
+    EXPECT_GT(touching, 10000u);
+}
+
+// A probe's contact test (the queries' start-overlap test) goes through the same table.
+TEST(CapsuleTriangleCollision, ContactTestsReportWhatBulletsReport) {
+    CapsuleWorld theirs(false);
+    CapsuleWorld ours(true);
+    struct Recording : btCollisionWorld::ContactResultCallback {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int i1) override {
+            calls.push_back(Bits(cp.getDistance()));
+            calls.push_back(Bits(cp.m_normalWorldOnB.x()));
+            calls.push_back(Bits(cp.m_positionWorldOnB.y()));
+            calls.push_back(static_cast<std::uint32_t>(i1));
+            return 0;
+        }
+        std::vector<std::uint32_t> calls;
+    };
+    btCapsuleShape probeShape(0.25f, 1.0f);
+    std::uint32_t seed = 99u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    int touching = 0;
+    for (int i = 0; i < 2000; ++i) {
+        btCollisionObject probe;
+        probe.setCollisionShape(&probeShape);
+        probe.setWorldTransform(btTransform(
+            btQuaternion(btVector3(next(-1, 1), 1, next(-1, 1)).normalized(), next(0, 1)),
+            btVector3(next(-20, 20), next(0.5f, 3.5f), next(-20, 17))));
+        Recording a, b;
+        theirs.world.contactTest(&probe, a);
+        ours.world.contactTest(&probe, b);
+        ASSERT_EQ(b.calls, a.calls) << "probe " << i;
+        touching += a.calls.empty() ? 0 : 1;
+    }
+    EXPECT_GT(touching, 300);
+}
+
+}  // namespace
+}  // namespace engine::detail
