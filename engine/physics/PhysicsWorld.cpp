@@ -1228,13 +1228,25 @@ void PhysicsWorld::WakeTouching(ColliderState& c) {
     // Contact points the narrow phase keeps without refreshing them would hold on to the old
     // friction for a while: combine them anew.
     const_cast<btCollisionObject*>(object)->activate(true);
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (!manifoldIndexValid_) {
+        // Once per pass: each collider then visits its own manifolds, in the dispatcher's order.
+        manifoldIndex_.clear();
+        const int manifolds = dispatcher_->getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+            manifoldIndex_.emplace_back(m->getBody0(), i);
+            if (m->getBody1() != m->getBody0())
+                manifoldIndex_.emplace_back(m->getBody1(), i);
+        }
+        std::sort(manifoldIndex_.begin(), manifoldIndex_.end());
+        manifoldIndexValid_ = true;
+    }
+    for (auto it = std::lower_bound(manifoldIndex_.begin(), manifoldIndex_.end(),
+                                    std::pair<const btCollisionObject*, int>{object, -1});
+         it != manifoldIndex_.end() && it->first == object; ++it) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(it->second);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (o0 != object && o1 != object)
-            continue;
         const_cast<btCollisionObject*>(o0 == object ? o1 : o0)->activate(true);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             btManifoldPoint& p = m->getContactPoint(j);
@@ -1246,6 +1258,8 @@ void PhysicsWorld::WakeTouching(ColliderState& c) {
 
 void PhysicsWorld::WakeOnMaterialChanges() {
     CompactColliders();
+    // Waking and combining materials leave the manifolds as they are: one index serves the pass.
+    manifoldIndexValid_ = false;
     for (ColliderState* c : colliders_) {
         const PhysicMaterial* m = c->collider->SharedMaterial().get();
         const PhysicMaterial& used = m != nullptr ? *m : PhysicMaterial::Default();
@@ -1272,6 +1286,7 @@ void PhysicsWorld::WakeOnMaterialChanges() {
         if (!first)
             WakeTouching(*c);
     }
+    manifoldIndexValid_ = false;
 }
 
 void PhysicsWorld::Step(float dt, double remainingTime) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -194,6 +196,10 @@ struct WheelState {
 struct ContactPair {
     ColliderState* a = nullptr;  // a->id < b->id
     ColliderState* b = nullptr;
+    // The two ids, kept when a and b are forgotten (a removed collider), so that the list stays
+    // searchable by them.
+    std::uint32_t idA = 0;
+    std::uint32_t idB = 0;
     bool trigger = false;
     bool entered = false;  // enter (or stay) delivered
     bool dead = false;
@@ -326,6 +332,20 @@ private:
     std::vector<RawPoint> raw_;
     bool delivering_ = false;
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
+    // Where each collider's pairs sit in previous_ or current_: (collider id, position) for
+    // both sides of every pair, sorted. Built when a collider first ends its contacts after the
+    // list changed, so that ending one collider's contacts costs its own pairs and tearing a
+    // scene down is linear.
+    struct PairIndex {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+        bool valid = false;
+    };
+    PairIndex previousIndex_;
+    PairIndex currentIndex_;
+    // The manifolds of each collision object ((object, manifold index), sorted), built by the
+    // first WakeTouching of a WakeOnMaterialChanges pass and dropped at its end.
+    std::vector<std::pair<const btCollisionObject*, int>> manifoldIndex_;
+    bool manifoldIndexValid_ = false;
     std::vector<ColliderState*> overlapScratch_;
     // Pairs the budget refused since the last report, and how often that was reported.
     struct PairBudget {
@@ -364,6 +384,9 @@ private:
     void GatherContacts();
     void DeliverContacts();
     void EndContactsOf(ColliderState& collider);
+    // The positions of `id`'s pairs in `list`, ascending (builds `index` when it is stale).
+    std::span<const std::pair<std::uint32_t, std::uint32_t>> PairsOf(
+        PairIndex& index, const std::vector<ContactPair>& list, std::uint32_t id);
     void Deliver(const ContactPair& pair, int phase, bool skipA, bool skipB);
     void DeliverSide(ColliderState& self, ColliderState& other, int phase, bool trigger,
                      const Collision& collision);
