@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +48,7 @@ private:
         std::vector<Entry> entries;
         std::size_t holes = 0;
     };
-    std::vector<TypeList> lists_;
+    std::deque<TypeList> lists_;  // a deque: a new type leaves the other lists where they are
     std::unordered_map<std::type_index, std::size_t> byType_;
 
     static void DropHoles(TypeList& list);
