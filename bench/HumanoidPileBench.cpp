@@ -7,12 +7,12 @@
 //
 // Counters, seconds: load_s, first_frame_s, frame_s (mean of the next frames), teardown_s.
 //
-// Measured (release, 15 cores shared, load 4-7), N = 1 000, before -> after the per-type
-// component index and the per-collider contact index: load 32.0-33.2 -> 15.0-16.3 s, first frame
-// 61.7-64.3 -> 22.2-33.2 s, later frames 4.0-4.1 -> 3.1-5.7 s (rays and sweeps through the pile,
-// untouched), teardown 2.7 -> 0.33-0.53 s. N = 300: load 0.96 -> 0.58-0.95 s, teardown 0.97 ->
-// 0.16-0.17 s. What is left of the load and the first frame is the broadphase pairing every body
-// with every body it overlaps (see docs/performance.md).
+// Measured (release, 15 cores shared, load 1-8, three runs each), N = 1 000, before -> after the
+// per-type component index and the per-collider contact index: load 32.0-39.9 -> 15.0-17.3 s, first
+// frame 60.0-64.3 -> 22.2-37.1 s, later frames 4.0-4.3 -> 3.1-5.7 s (rays and sweeps through the
+// pile, untouched), teardown 2.7-2.9 -> 0.33-0.53 s. N = 300: load 0.93-0.96 -> 0.58-0.95 s,
+// teardown 0.90-0.97 -> 0.16-0.18 s. What is left of the load and the first frame is the broadphase
+// pairing every body with every body it overlaps (see docs/performance.md).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
