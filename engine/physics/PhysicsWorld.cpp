@@ -219,6 +219,7 @@ PhysicsWorld::~PhysicsWorld() {
         w->wheel->state_.reset();
     wheels_.clear();
     CompactColliders();
+    CompactBodies();
     for (ColliderState* c : colliders_) {
         if (c->object && c->inWorld)
             dynamics_->removeCollisionObject(c->object.get());
@@ -251,46 +252,49 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     const auto* ob = static_cast<const ObjectOwner*>(b->getUserPointer());
     if (oa == nullptr || ob == nullptr)
         return true;  // query probes
-    // A body's group is the one all its solids share (0 when they differ).
-    auto describe = [](const ObjectOwner* o, const BodyState*& body, bool& trigger, int& layer,
-                       std::uint64_t& group) {
-        if (o->kind == ObjectOwner::Kind::Body) {
-            body = o->body;
-            trigger = false;
-            layer = o->body->layer;
-            if (o->body->solids.empty())
-                return false;
-            group = o->body->solids.front()->collider->TriggerGroup();
-            for (const ColliderState* c : o->body->solids)
-                if (c->collider->TriggerGroup() != group)
-                    group = 0;
-            return true;
-        }
-        body = o->collider->body;
-        trigger = o->collider->trigger;
-        layer = o->collider->layer;
-        group = o->collider->collider->TriggerGroup();
-        return true;
-    };
-    const BodyState* ba = nullptr;
-    const BodyState* bb = nullptr;
-    bool ta = false, tb = false;
-    int la = 0, lb = 0;
-    std::uint64_t ga = 0, gb = 0;
-    if (!describe(oa, ba, ta, la, ga) || !describe(ob, bb, tb, lb, gb))
+    const PairFilter& fa = oa->filter;
+    const PairFilter& fb = ob->filter;
+    if (!fa.pairable || !fb.pairable)
         return false;
-    if (ba != nullptr && ba == bb)
+    if (fa.body != nullptr && fa.body == fb.body)
         return false;
-    if ((ta || tb) && ga != 0 && ga == gb)
+    const bool anyTrigger = fa.trigger || fb.trigger;
+    if (anyTrigger && fa.group != 0 && fa.group == fb.group)
         return false;
-    if (!((layerMatrix_[la] >> lb) & 1u))
+    if (!((layerMatrix_[fa.layer] >> fb.layer) & 1u))
         return false;
-    const bool dynA = ba != nullptr && !ba->kinematic;
-    const bool dynB = bb != nullptr && !bb->kinematic;
-    if (dynA || dynB)
+    if (fa.dynamic || fb.dynamic)
         return true;
     // Neither side moves by itself: only a trigger touching something with a body reports.
-    return (ta || tb) && (ba != nullptr || bb != nullptr);
+    return anyTrigger && (fa.body != nullptr || fb.body != nullptr);
+}
+
+void PhysicsWorld::RefreshPairFilter(BodyState& body) {
+    PairFilter& f = body.owner.filter;
+    f.body = &body;
+    f.trigger = false;
+    f.layer = body.layer;
+    f.dynamic = !body.kinematic;
+    f.pairable = !body.solids.empty();
+    f.group = 0;
+    if (!body.solids.empty()) {
+        f.group = body.solids.front()->collider->TriggerGroup();
+        for (const ColliderState* c : body.solids)
+            if (c->collider->TriggerGroup() != f.group)
+                f.group = 0;
+    }
+    for (ColliderState* c : body.triggers)
+        RefreshPairFilter(*c);
+}
+
+void PhysicsWorld::RefreshPairFilter(ColliderState& c) {
+    PairFilter& f = c.owner.filter;
+    f.body = c.body;
+    f.trigger = c.trigger;
+    f.layer = c.layer;
+    f.group = c.collider->TriggerGroup();
+    f.dynamic = c.body != nullptr && !c.body->kinematic;
+    f.pairable = true;
 }
 
 void PhysicsWorld::InsertObject(btCollisionObject& object, bool isBody) {
@@ -310,6 +314,7 @@ void PhysicsWorld::RemoveObject(btCollisionObject& object, bool isBody) {
 void PhysicsWorld::QueueDirty(BodyState& body) {
     if (!body.dirtyQueued) {
         body.dirtyQueued = true;
+        body.dirtySlot = dirtyBodies_.size();
         dirtyBodies_.push_back(&body);
     }
 }
@@ -342,7 +347,10 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     body.rigid->setLinearVelocity(ToBt(rb.pendingVelocity_));
     body.rigid->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
     body.depth = Depth(rb.GetTransform());
+    RefreshPairFilter(body);
+    body.slot = bodies_.size();
     bodies_.push_back(&body);
+    body.queuedNew = true;
     newBodies_.push_back(&body);
     bodiesUnsorted_ = true;
     jointsDirty_ = true;
@@ -357,11 +365,14 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
         EndContactsOf(*c);
     for (ColliderState* c : body.triggers)
         EndContactsOf(*c);
-    for (JointState* j : joints_) {
-        if (j->bodyA == &body || j->bodyB == &body) {
-            DropConstraint(*j);
-            j->MarkDirty();
-        }
+    // Its own joints, in the order of the joint list (removing constraints reorders Bullet's).
+    std::vector<JointState*> touching = std::move(body.joints);
+    body.joints.clear();
+    std::sort(touching.begin(), touching.end(),
+              [](const JointState* a, const JointState* b) { return a->order < b->order; });
+    for (JointState* j : touching) {
+        DropConstraint(*j);
+        j->MarkDirty();
     }
     // Colliders and wheels look for another owner (a body higher up, or none) at the next flush.
     std::vector<ColliderState*> orphans;
@@ -378,9 +389,13 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     }
     if (body.inWorld)
         dynamics_->removeRigidBody(body.rigid.get());
-    std::erase(bodies_, &body);
-    std::erase(dirtyBodies_, &body);
-    std::erase(newBodies_, &body);
+    // Holes, closed by the next compaction: erasing one by one made a teardown quadratic.
+    bodies_[body.slot] = nullptr;
+    ++bodyHoles_;
+    if (body.dirtyQueued)
+        dirtyBodies_[body.dirtySlot] = nullptr;
+    if (body.queuedNew)
+        std::erase(newBodies_, &body);
     rb.pendingVelocity_ = FromBt(body.rigid->getLinearVelocity());
     rb.pendingAngularVelocity_ = FromBt(body.rigid->getAngularVelocity());
     rb.state_.reset();
@@ -420,6 +435,15 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         collider.state_.reset();
 }
 
+void PhysicsWorld::CompactBodies() {
+    if (bodyHoles_ == 0)
+        return;
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->slot = i;
+    bodyHoles_ = 0;
+}
+
 void PhysicsWorld::CompactColliders() {
     if (colliderHoles_ == 0)
         return;
@@ -448,9 +472,13 @@ void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
 void PhysicsWorld::ColliderFilterChanged(Collider& collider) {
     if (!collider.state_)
         return;
+    // The new group holds from now on, also for pairs formed while its contacts end.
+    RefreshPairFilter(*collider.state_);
     // A solid is part of its body's broadphase entry: only a re-inserted body is paired anew.
-    if (BodyState* body = collider.state_->body)
+    if (BodyState* body = collider.state_->body) {
+        RefreshPairFilter(*body);
         body->reinsert = true;
+    }
     ColliderTriggerChanged(collider);
 }
 
@@ -462,12 +490,14 @@ void PhysicsWorld::DetachCollider(ColliderState& c) {
     if (BodyState* body = c.body) {
         std::erase(body->solids, &c);
         std::erase(body->triggers, &c);
+        RefreshPairFilter(*body);
         body->shapeDirty = true;
         body->massDirty = true;
         QueueDirty(*body);
     }
     c.body = nullptr;
     c.childIndex = -1;
+    RefreshPairFilter(c);
 }
 
 void PhysicsWorld::AttachCollider(ColliderState& c) {
@@ -482,10 +512,12 @@ void PhysicsWorld::AttachCollider(ColliderState& c) {
     c.body = body;
     c.trigger = collider.IsTrigger();
     c.layer = collider.GetSceneObject().Layer();
+    RefreshPairFilter(c);
     if (c.shapeDirty || !c.shape)
         BuildShape(c);
     if (body != nullptr && !c.trigger) {
         body->solids.push_back(&c);
+        RefreshPairFilter(*body);
         body->shapeDirty = true;
         body->massDirty = true;
         QueueDirty(*body);
@@ -912,6 +944,7 @@ void PhysicsWorld::RebuildBody(BodyState& body) {
     const bool needReinsert = shapeChanged || body.reinsert || layer != body.layer;
     body.layer = layer;
     body.reinsert = false;
+    RefreshPairFilter(body);  // its layer, kind and solids as built now
     // What queries read first for every object their broadphase walk meets (see
     // QueryAccepts): the body's layer while it has a solid collider, -1 otherwise.
     r.setUserIndex(body.solids.empty() ? -1 : layer);
@@ -935,16 +968,20 @@ void PhysicsWorld::RebuildBody(BodyState& body) {
 }
 
 void PhysicsWorld::SortBodies() {
+    CompactBodies();
     for (BodyState* b : bodies_)
         b->depth = Depth(b->body->GetTransform());
     std::stable_sort(bodies_.begin(), bodies_.end(),
                      [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->slot = i;
     bodiesUnsorted_ = false;
 }
 
 // --- flush -----------------------------------------------------------------------------------
 
 void PhysicsWorld::Flush() {
+    CompactBodies();
     // O(1) when nothing changed: every change sets one of these (a joint and a wheel through the
     // world's flags), and queries call this each time.
     if (newBodies_.empty() && pendingColliders_.empty() && dirtyShapes_.empty() &&
@@ -955,6 +992,7 @@ void PhysicsWorld::Flush() {
         std::vector<Collider*> found;
         std::vector<WheelCollider*> wheels;
         for (BodyState* b : newBodies_) {
+            b->queuedNew = false;
             found.clear();
             b->body->GetSceneObject().GetComponentsInChildren<Collider>(found, false);
             for (Collider* c : found) {
@@ -1012,6 +1050,8 @@ void PhysicsWorld::Flush() {
     }
     for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) {
         BodyState* b = dirtyBodies_[i];
+        if (b == nullptr)
+            continue;  // removed
         b->dirtyQueued = false;
         RebuildBody(*b);
     }
@@ -1032,6 +1072,7 @@ void PhysicsWorld::UpdateColliderObject(ColliderState& c) {
     c.object->setWorldTransform(ShapeWorldTransform(c));
     c.poseHash = ChainHash(&c.collider->GetTransform());
     c.layer = c.collider->GetSceneObject().Layer();
+    RefreshPairFilter(c);
     if (c.inWorld)
         dynamics_->updateSingleAabb(c.object.get());
 }
@@ -1170,6 +1211,7 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
 void PhysicsWorld::UpdateInterpolation(double remainingTime, float fixedDelta) {
     if (fixedDelta <= 0.0f || remainingTime + 1e-7 >= fixedDelta)
         return;  // a step runs this frame and updates the poses itself
+    CompactBodies();
     const float alpha = std::clamp(static_cast<float>(remainingTime / fixedDelta), 0.0f, 1.0f);
     for (BodyState* b : bodies_) {
         RigidBody& rb = *b->body;
@@ -1292,6 +1334,7 @@ void PhysicsWorld::WakeOnMaterialChanges() {
 void PhysicsWorld::Step(float dt, double remainingTime) {
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
+    CompactBodies();
     ApplySceneSettings();
     if (dt != lastDt_) {
         lastDt_ = dt;

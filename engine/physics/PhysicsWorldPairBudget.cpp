@@ -24,7 +24,7 @@ const BodyState* BodyOf(const btCollisionObject* object) {
     const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
     if (owner == nullptr)
         return nullptr;
-    return owner->kind == ObjectOwner::Kind::Body ? owner->body : owner->collider->body;
+    return owner->filter.body;
 }
 
 std::string NameOf(const btCollisionObject* object) {

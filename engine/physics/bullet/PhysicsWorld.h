@@ -57,12 +57,26 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+// What the broadphase pair filter reads of one collision object, kept next to its owner so that
+// a filter call (every pair of overlapping objects, on every insert and bounds change) reads one
+// record per side. Refreshed by the world whenever one of its inputs changes: the body's solids,
+// layer and kind, the collider's body, trigger flag, layer and trigger group.
+struct PairFilter {
+    const struct BodyState* body = nullptr;  // what it moves with; null for static geometry
+    std::uint64_t group = 0;                 // trigger group (a body's: the one all solids share)
+    int layer = 0;
+    bool trigger = false;
+    bool dynamic = false;   // has a body that is not kinematic
+    bool pairable = false;  // a body without solids pairs with nothing
+};
+
 // What a btCollisionObject's user pointer leads to.
 struct ObjectOwner {
     enum class Kind { Body, Collider };
     Kind kind;
     struct BodyState* body = nullptr;
     struct ColliderState* collider = nullptr;
+    PairFilter filter;
 };
 
 // The parts of a material that contacts read, to notice changes between steps. Floats are kept
@@ -98,7 +112,7 @@ struct ColliderState {
     std::vector<float> heights;  // terrain samples in metres (Bullet keeps a pointer)
     std::vector<int> meshIndices;
     std::vector<btScalar> meshVertices;
-    ObjectOwner owner{ObjectOwner::Kind::Collider};
+    ObjectOwner owner{ObjectOwner::Kind::Collider, nullptr, nullptr, {}};
     std::uint64_t poseHash = 0;  // transform chain at the last sync
     bool inWorld = false;
     int layer = 0;         // as filtered in the broadphase
@@ -114,13 +128,18 @@ struct BodyState {
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* activeShape = nullptr;
-    ObjectOwner owner{ObjectOwner::Kind::Body};
+    ObjectOwner owner{ObjectOwner::Kind::Body, nullptr, nullptr, {}};
     std::vector<ColliderState*> solids;    // child order of the compound
     std::vector<ColliderState*> triggers;  // own objects that follow the body
     std::vector<struct WheelState*> wheels;
-    Vector3 com;               // local centre of mass in use (object frame, unscaled)
-    Vector3 inertia{1, 1, 1};  // principal moments in use
-    Pose lastPose;             // what the object's transform showed after the last sync
+    // The joints built on it (either side), so that removing it visits its own joints.
+    std::vector<struct JointState*> joints;
+    std::size_t slot = 0;       // index in the world's body list
+    std::size_t dirtySlot = 0;  // index in the dirty list while dirtyQueued
+    bool queuedNew = false;     // in the list of bodies added since the last flush
+    Vector3 com;                // local centre of mass in use (object frame, unscaled)
+    Vector3 inertia{1, 1, 1};   // principal moments in use
+    Pose lastPose;              // what the object's transform showed after the last sync
     std::uint64_t poseHash = 0;
     Pose prevStepPose;  // the last two simulated poses, for interpolation
     Pose stepPose;
@@ -153,6 +172,7 @@ struct BodyState {
 
 struct JointState {
     Joint* joint = nullptr;
+    std::uint64_t order = 0;  // creation order: the order of the world's joint list
     std::unique_ptr<btTypedConstraint> constraint;
     BodyState* bodyA = nullptr;
     BodyState* bodyB = nullptr;
@@ -290,7 +310,7 @@ public:
     // World transform of a collider's shape.
     btTransform ShapeWorldTransform(const ColliderState& collider) const;
 
-    int BodyCount() const { return static_cast<int>(bodies_.size()); }
+    int BodyCount() const { return static_cast<int>(bodies_.size() - bodyHoles_); }
     int ColliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     // Layer matrix row in use this step.
@@ -306,7 +326,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<BodyState*> bodies_;         // parents before children
+    std::vector<BodyState*> bodies_;  // parents before children; null where a removed one was
+    std::size_t bodyHoles_ = 0;       // until compacted (CompactBodies)
     std::vector<ColliderState*> colliders_;  // null where a removed one was, until compacted
     std::size_t colliderHoles_ = 0;
     std::vector<JointState*> joints_;
@@ -316,6 +337,7 @@ private:
     std::vector<ColliderState*> pendingColliders_;
     std::vector<ColliderState*> dirtyShapes_;
     std::uint32_t nextColliderId_ = 1;
+    std::uint64_t nextJointOrder_ = 0;
     std::uint32_t layerMatrix_[32];
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     float lastDt_ = 0.02f;
@@ -369,6 +391,9 @@ private:
     void DetachCollider(ColliderState& collider);
     void QueueDirty(BodyState& body);
     void QueueCollider(ColliderState& collider);
+    // Recompute the pair filter's records (a body's also refreshes its trigger colliders').
+    void RefreshPairFilter(BodyState& body);
+    static void RefreshPairFilter(ColliderState& collider);
     void SyncFromTransforms();
     void SyncToTransforms(double remainingTime, float dt);
     void UpdateColliderObject(ColliderState& collider);
@@ -402,6 +427,8 @@ private:
     void SortBodies();
     // Drops the holes removed colliders left in colliders_ (every loop over it starts so).
     void CompactColliders();
+    // Closes the holes removed bodies left in the body list, keeping its order.
+    void CompactBodies();
 };
 
 // Inline: contacts and queries ask this for every point.
