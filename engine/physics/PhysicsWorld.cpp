@@ -252,8 +252,8 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     const auto* ob = static_cast<const ObjectOwner*>(b->getUserPointer());
     if (oa == nullptr || ob == nullptr)
         return true;  // query probes
-    const PairFilter& fa = oa->filter;
-    const PairFilter& fb = ob->filter;
+    const PairFilter& fa = FilterOf(*a);
+    const PairFilter& fb = FilterOf(*b);
     if (!fa.pairable || !fb.pairable)
         return false;
     if (fa.body != nullptr && fa.body == fb.body)
@@ -269,8 +269,19 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     return anyTrigger && (fa.body != nullptr || fb.body != nullptr);
 }
 
+int PhysicsWorld::AllocatePairFilter() {
+    if (freePairFilters_.empty()) {
+        pairFilters_.emplace_back();
+        return static_cast<int>(pairFilters_.size() - 1);
+    }
+    const int slot = freePairFilters_.back();
+    freePairFilters_.pop_back();
+    pairFilters_[static_cast<std::size_t>(slot)] = PairFilter{};
+    return slot;
+}
+
 void PhysicsWorld::RefreshPairFilter(BodyState& body) {
-    PairFilter& f = body.owner.filter;
+    PairFilter& f = pairFilters_[static_cast<std::size_t>(body.filterSlot)];
     f.body = &body;
     f.trigger = false;
     f.layer = body.layer;
@@ -288,7 +299,7 @@ void PhysicsWorld::RefreshPairFilter(BodyState& body) {
 }
 
 void PhysicsWorld::RefreshPairFilter(ColliderState& c) {
-    PairFilter& f = c.owner.filter;
+    PairFilter& f = pairFilters_[static_cast<std::size_t>(c.filterSlot)];
     f.body = c.body;
     f.trigger = c.trigger;
     f.layer = c.layer;
@@ -337,6 +348,8 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, body.compound.get());
     body.rigid = std::make_unique<btRigidBody>(info);
     body.rigid->setUserPointer(&body.owner);
+    body.filterSlot = AllocatePairFilter();
+    body.rigid->setUserIndex2(body.filterSlot);
     body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() |
                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     body.activeShape = body.compound.get();
@@ -396,6 +409,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
         dirtyBodies_[body.dirtySlot] = nullptr;
     if (body.queuedNew)
         std::erase(newBodies_, &body);
+    freePairFilters_.push_back(body.filterSlot);
     rb.pendingVelocity_ = FromBt(body.rigid->getLinearVelocity());
     rb.pendingAngularVelocity_ = FromBt(body.rigid->getAngularVelocity());
     rb.state_.reset();
@@ -411,6 +425,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.terrain = collider.Shape() == ColliderShape::Terrain;
     c.id = nextColliderId_++;
     c.owner.collider = &c;
+    c.filterSlot = AllocatePairFilter();
     c.slot = colliders_.size();
     colliders_.push_back(&c);
     QueueCollider(c);
@@ -428,6 +443,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     ++colliderHoles_;
     std::erase(pendingColliders_, &c);
     std::erase(dirtyShapes_, &c);
+    freePairFilters_.push_back(c.filterSlot);
     c.removed = true;
     if (delivering_)
         graveyard_.push_back(std::move(collider.state_));  // pairs still point at it
@@ -528,6 +544,7 @@ void PhysicsWorld::AttachCollider(ColliderState& c) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
     c.object->setUserPointer(&c.owner);
+    c.object->setUserIndex2(c.filterSlot);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (c.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;

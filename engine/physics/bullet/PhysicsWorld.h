@@ -57,10 +57,11 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
-// What the broadphase pair filter reads of one collision object, kept next to its owner so that
-// a filter call (every pair of overlapping objects, on every insert and bounds change) reads one
-// record per side. Refreshed by the world whenever one of its inputs changes: the body's solids,
-// layer and kind, the collider's body, trigger flag, layer and trigger group.
+// What the broadphase pair filter reads of one collision object, so that a filter call (every
+// pair of overlapping objects, on every insert and bounds change) reads one record per side. The
+// world keeps them in one array (an object's user index 2 is its slot) and refreshes one whenever
+// an input changes: the body's solids, layer and kind, the collider's body, trigger flag, layer
+// and trigger group.
 struct PairFilter {
     const struct BodyState* body = nullptr;  // what it moves with; null for static geometry
     std::uint64_t group = 0;                 // trigger group (a body's: the one all solids share)
@@ -76,7 +77,6 @@ struct ObjectOwner {
     Kind kind;
     struct BodyState* body = nullptr;
     struct ColliderState* collider = nullptr;
-    PairFilter filter;
 };
 
 // The parts of a material that contacts read, to notice changes between steps. Floats are kept
@@ -102,6 +102,7 @@ struct ColliderState {
     bool removed = false;  // its collider left the simulation (kept until delivery ends)
     std::uint32_t id = 0;  // creation order, for a stable event order
     std::size_t slot = 0;  // index in the world's collider list
+    int filterSlot = -1;   // its pair filter record
     struct BodyState* body = nullptr;
     int childIndex = -1;  // in the body's compound; -1 when not in it
     // Shape with the object's scale baked in, in the collider's shape frame.
@@ -112,7 +113,7 @@ struct ColliderState {
     std::vector<float> heights;  // terrain samples in metres (Bullet keeps a pointer)
     std::vector<int> meshIndices;
     std::vector<btScalar> meshVertices;
-    ObjectOwner owner{ObjectOwner::Kind::Collider, nullptr, nullptr, {}};
+    ObjectOwner owner{ObjectOwner::Kind::Collider};
     std::uint64_t poseHash = 0;  // transform chain at the last sync
     bool inWorld = false;
     int layer = 0;         // as filtered in the broadphase
@@ -128,13 +129,14 @@ struct BodyState {
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
     btCollisionShape* activeShape = nullptr;
-    ObjectOwner owner{ObjectOwner::Kind::Body, nullptr, nullptr, {}};
+    ObjectOwner owner{ObjectOwner::Kind::Body};
     std::vector<ColliderState*> solids;    // child order of the compound
     std::vector<ColliderState*> triggers;  // own objects that follow the body
     std::vector<struct WheelState*> wheels;
     // The joints built on it (either side), so that removing it visits its own joints.
     std::vector<struct JointState*> joints;
     std::size_t slot = 0;       // index in the world's body list
+    int filterSlot = -1;        // its pair filter record
     std::size_t dirtySlot = 0;  // index in the dirty list while dirtyQueued
     bool queuedNew = false;     // in the list of bodies added since the last flush
     Vector3 com;                // local centre of mass in use (object frame, unscaled)
@@ -338,6 +340,8 @@ private:
     std::vector<ColliderState*> dirtyShapes_;
     std::uint32_t nextColliderId_ = 1;
     std::uint64_t nextJointOrder_ = 0;
+    std::vector<PairFilter> pairFilters_;  // by filter slot
+    std::vector<int> freePairFilters_;
     std::uint32_t layerMatrix_[32];
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     float lastDt_ = 0.02f;
@@ -393,7 +397,12 @@ private:
     void QueueCollider(ColliderState& collider);
     // Recompute the pair filter's records (a body's also refreshes its trigger colliders').
     void RefreshPairFilter(BodyState& body);
-    static void RefreshPairFilter(ColliderState& collider);
+    void RefreshPairFilter(ColliderState& collider);
+    int AllocatePairFilter();
+    // The record of a collision object in the world (not a query probe).
+    const PairFilter& FilterOf(const btCollisionObject& object) const {
+        return pairFilters_[static_cast<std::size_t>(object.getUserIndex2())];
+    }
     void SyncFromTransforms();
     void SyncToTransforms(double remainingTime, float dt);
     void UpdateColliderObject(ColliderState& collider);
