@@ -13,6 +13,9 @@
 // pile, untouched), teardown 2.7-2.9 -> 0.33-0.53 s. N = 300: load 0.93-0.96 -> 0.58-0.95 s,
 // teardown 0.90-0.97 -> 0.16-0.18 s. What is left of the load and the first frame is the broadphase
 // pairing every body with every body it overlaps (see docs/performance.md).
+// Then the pair filter's one record per object and a body removal that visits its own joints
+// (interleaved, load 2-7): load 16.2-25.6 -> 8.1-12.9 s, first frame 34.9-36.6 -> 23.7-35.5 s,
+// teardown 0.39-0.58 -> 0.27-0.31 s.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
