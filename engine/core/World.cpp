@@ -56,6 +56,7 @@ void World::RegisterComponent(Component& component) {
     component.registered_ = true;
     component.worldSlot_ = static_cast<std::uint32_t>(components_.items.size());
     components_.items.push_back(&component);
+    typeIndex_.Add(component, component.worldSlot_);
     const HookMask hooks = component.Hooks();
     for (int list = 0; list < LIST_COUNT; ++list) {
         if (hooks & ListHook(list)) {
@@ -78,6 +79,7 @@ void World::Unregister(Component& component) {
         ++list.holes;
     };
     clear(components_, component.worldSlot_, &component);
+    typeIndex_.Remove(component, component.worldSlot_);
     const HookMask hooks = component.Hooks();
     for (int list = 0; list < LIST_COUNT; ++list) {
         if (hooks & ListHook(list))
@@ -85,11 +87,11 @@ void World::Unregister(Component& component) {
     }
 }
 
-void World::Compact(SlotList& list, int which) {
+bool World::Compact(SlotList& list, int which) {
     // Amortised: a close-up costs the list's length and happens after at least half as many
     // removals, so each removal pays a constant share.
     if (list.holes == 0 || list.holes * 2 <= list.items.size())
-        return;
+        return false;
     std::size_t keep = 0;
     for (Component* c : list.items) {
         if (c == nullptr)
@@ -103,6 +105,13 @@ void World::Compact(SlotList& list, int which) {
     }
     list.items.resize(keep);
     list.holes = 0;
+    return true;
+}
+
+void World::CompactComponents() {
+    // The index walks each of its lists along the new one: the same amortised share.
+    if (Compact(components_, -1))
+        typeIndex_.Renumber(components_.items);
 }
 
 void World::QueueStart(Component& component) {
@@ -147,7 +156,7 @@ void World::DiscardDeferred(Scene& scene) {
     }
     std::erase_if(deferred_, [](Component* c) { return !c->registered_; });
     std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
-    Compact(components_, -1);
+    CompactComponents();
     scene.objects_.clear();
 }
 
@@ -339,7 +348,7 @@ void World::TearDown(std::vector<SceneObject*>& tree, Component* single) {
         std::erase_if(startQueue_, [](Component* c) { return !c->registered_; });
     if (!deferred_.empty())
         std::erase_if(deferred_, [](Component* c) { return !c->registered_; });
-    Compact(components_, -1);
+    CompactComponents();
     if (single) {
         single->owner_->RemoveComponent(single);
         return;

@@ -4,9 +4,11 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentTypeIndex.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -91,24 +93,21 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
     // Every live component of type T (or implementing interface T) in the loaded scenes, in
-    // creation order. Inactive ones only when asked.
+    // creation order. Inactive ones only when asked. The first query of a type scans the world
+    // once; later ones walk only the components of that type (see ComponentTypeIndex).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_.items) {
-            if (c == nullptr || !Eligible(*c, includeInactive))
-                continue;
-            if (auto* t = dynamic_cast<T*>(c))
-                return t;
+        for (const ComponentTypeIndex::Entry& e : ListOf<T>()) {
+            if (e.component != nullptr && Eligible(*e.component, includeInactive))
+                return dynamic_cast<T*>(e.component);
         }
         return nullptr;
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (Component* c : components_.items) {
-            if (c == nullptr || !Eligible(*c, includeInactive))
-                continue;
-            if (auto* t = dynamic_cast<T*>(c))
-                out.push_back(t);
+        for (const ComponentTypeIndex::Entry& e : ListOf<T>()) {
+            if (e.component != nullptr && Eligible(*e.component, includeInactive))
+                out.push_back(dynamic_cast<T*>(e.component));
         }
     }
     // An active object by name or path ("Player/Hips") in the active, then the persistent scene.
@@ -141,6 +140,8 @@ private:
         std::size_t holes = 0;
     };
     SlotList components_;
+    // Per queried type, its components in creation order (mutable: queries build it).
+    mutable ComponentTypeIndex typeIndex_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> deferred_;
     enum HookList { LIST_PHYSICS, LIST_FRAME, LIST_LATE, LIST_GUI, LIST_COUNT };
@@ -162,12 +163,19 @@ private:
     std::vector<std::shared_ptr<LifeToken>> destroyBatch_;
 
     static bool Eligible(const Component& c, bool includeInactive);
+    template <class T>
+    const std::vector<ComponentTypeIndex::Entry>& ListOf() const {
+        return typeIndex_.List(typeid(T), &ComponentTypeIndex::Matches<T>, components_.items);
+    }
     static HookMask ListHook(int list);
     // Takes a component off the component and hook lists (a null slot each).
     void Unregister(Component& component);
     // Closes up the holes of `list` (the component list for which < 0, else hook list `which`)
-    // once they are more than half of it, renumbering the slots; order is kept.
-    static void Compact(SlotList& list, int which);
+    // once they are more than half of it, renumbering the slots; order is kept. True when it
+    // closed up.
+    static bool Compact(SlotList& list, int which);
+    // Compact for the component list, with the type index following its new slots.
+    void CompactComponents();
     void RunStarts();
     void RunHook(HookList list, void (Component::*hook)());
     void ProcessDestroys();

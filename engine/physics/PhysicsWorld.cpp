@@ -221,6 +221,7 @@ PhysicsWorld::~PhysicsWorld() {
         w->wheel->state_.reset();
     wheels_.clear();
     CompactColliders();
+    CompactBodies();
     for (ColliderState* c : colliders_) {
         if (c->object && c->inWorld)
             dynamics_->removeCollisionObject(c->object.get());
@@ -253,46 +254,60 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     const auto* ob = static_cast<const ObjectOwner*>(b->getUserPointer());
     if (oa == nullptr || ob == nullptr)
         return true;  // query probes
-    // A body's group is the one all its solids share (0 when they differ).
-    auto describe = [](const ObjectOwner* o, const BodyState*& body, bool& trigger, int& layer,
-                       std::uint64_t& group) {
-        if (o->kind == ObjectOwner::Kind::Body) {
-            body = o->body;
-            trigger = false;
-            layer = o->body->layer;
-            if (o->body->solids.empty())
-                return false;
-            group = o->body->solids.front()->collider->TriggerGroup();
-            for (const ColliderState* c : o->body->solids)
-                if (c->collider->TriggerGroup() != group)
-                    group = 0;
-            return true;
-        }
-        body = o->collider->body;
-        trigger = o->collider->trigger;
-        layer = o->collider->layer;
-        group = o->collider->collider->TriggerGroup();
-        return true;
-    };
-    const BodyState* ba = nullptr;
-    const BodyState* bb = nullptr;
-    bool ta = false, tb = false;
-    int la = 0, lb = 0;
-    std::uint64_t ga = 0, gb = 0;
-    if (!describe(oa, ba, ta, la, ga) || !describe(ob, bb, tb, lb, gb))
+    const PairFilter& fa = FilterOf(*a);
+    const PairFilter& fb = FilterOf(*b);
+    if (!fa.pairable || !fb.pairable)
         return false;
-    if (ba != nullptr && ba == bb)
+    if (fa.body != nullptr && fa.body == fb.body)
         return false;
-    if ((ta || tb) && ga != 0 && ga == gb)
+    const bool anyTrigger = fa.trigger || fb.trigger;
+    if (anyTrigger && fa.group != 0 && fa.group == fb.group)
         return false;
-    if (!((layerMatrix_[la] >> lb) & 1u))
+    if (!((layerMatrix_[fa.layer] >> fb.layer) & 1u))
         return false;
-    const bool dynA = ba != nullptr && !ba->kinematic;
-    const bool dynB = bb != nullptr && !bb->kinematic;
-    if (dynA || dynB)
+    if (fa.dynamic || fb.dynamic)
         return true;
     // Neither side moves by itself: only a trigger touching something with a body reports.
-    return (ta || tb) && (ba != nullptr || bb != nullptr);
+    return anyTrigger && (fa.body != nullptr || fb.body != nullptr);
+}
+
+int PhysicsWorld::AllocatePairFilter() {
+    if (freePairFilters_.empty()) {
+        pairFilters_.emplace_back();
+        return static_cast<int>(pairFilters_.size() - 1);
+    }
+    const int slot = freePairFilters_.back();
+    freePairFilters_.pop_back();
+    pairFilters_[static_cast<std::size_t>(slot)] = PairFilter{};
+    return slot;
+}
+
+void PhysicsWorld::RefreshPairFilter(BodyState& body) {
+    PairFilter& f = pairFilters_[static_cast<std::size_t>(body.filterSlot)];
+    f.body = &body;
+    f.trigger = false;
+    f.layer = body.layer;
+    f.dynamic = !body.kinematic;
+    f.pairable = !body.solids.empty();
+    f.group = 0;
+    if (!body.solids.empty()) {
+        f.group = body.solids.front()->collider->TriggerGroup();
+        for (const ColliderState* c : body.solids)
+            if (c->collider->TriggerGroup() != f.group)
+                f.group = 0;
+    }
+    for (ColliderState* c : body.triggers)
+        RefreshPairFilter(*c);
+}
+
+void PhysicsWorld::RefreshPairFilter(ColliderState& c) {
+    PairFilter& f = pairFilters_[static_cast<std::size_t>(c.filterSlot)];
+    f.body = c.body;
+    f.trigger = c.trigger;
+    f.layer = c.layer;
+    f.group = c.collider->TriggerGroup();
+    f.dynamic = c.body != nullptr && !c.body->kinematic;
+    f.pairable = true;
 }
 
 void PhysicsWorld::InsertObject(btCollisionObject& object, bool isBody) {
@@ -312,6 +327,7 @@ void PhysicsWorld::RemoveObject(btCollisionObject& object, bool isBody) {
 void PhysicsWorld::QueueDirty(BodyState& body) {
     if (!body.dirtyQueued) {
         body.dirtyQueued = true;
+        body.dirtySlot = dirtyBodies_.size();
         dirtyBodies_.push_back(&body);
     }
 }
@@ -334,6 +350,8 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, body.compound.get());
     body.rigid = std::make_unique<btRigidBody>(info);
     body.rigid->setUserPointer(&body.owner);
+    body.filterSlot = AllocatePairFilter();
+    body.rigid->setUserIndex2(body.filterSlot);
     body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() |
                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     body.activeShape = body.compound.get();
@@ -344,7 +362,10 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     body.rigid->setLinearVelocity(ToBt(rb.pendingVelocity_));
     body.rigid->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
     body.depth = Depth(rb.GetTransform());
+    RefreshPairFilter(body);
+    body.slot = bodies_.size();
     bodies_.push_back(&body);
+    body.queuedNew = true;
     newBodies_.push_back(&body);
     bodiesUnsorted_ = true;
     jointsDirty_ = true;
@@ -359,11 +380,14 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
         EndContactsOf(*c);
     for (ColliderState* c : body.triggers)
         EndContactsOf(*c);
-    for (JointState* j : joints_) {
-        if (j->bodyA == &body || j->bodyB == &body) {
-            DropConstraint(*j);
-            j->MarkDirty();
-        }
+    // Its own joints, in the order of the joint list (removing constraints reorders Bullet's).
+    std::vector<JointState*> touching = std::move(body.joints);
+    body.joints.clear();
+    std::sort(touching.begin(), touching.end(),
+              [](const JointState* a, const JointState* b) { return a->order < b->order; });
+    for (JointState* j : touching) {
+        DropConstraint(*j);
+        j->MarkDirty();
     }
     // Colliders and wheels look for another owner (a body higher up, or none) at the next flush.
     std::vector<ColliderState*> orphans;
@@ -380,9 +404,14 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     }
     if (body.inWorld)
         dynamics_->removeRigidBody(body.rigid.get());
-    std::erase(bodies_, &body);
-    std::erase(dirtyBodies_, &body);
-    std::erase(newBodies_, &body);
+    // Holes, closed by the next compaction: erasing one by one made a teardown quadratic.
+    bodies_[body.slot] = nullptr;
+    ++bodyHoles_;
+    if (body.dirtyQueued)
+        dirtyBodies_[body.dirtySlot] = nullptr;
+    if (body.queuedNew)
+        std::erase(newBodies_, &body);
+    freePairFilters_.push_back(body.filterSlot);
     rb.pendingVelocity_ = FromBt(body.rigid->getLinearVelocity());
     rb.pendingAngularVelocity_ = FromBt(body.rigid->getAngularVelocity());
     rb.state_.reset();
@@ -398,6 +427,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     c.terrain = collider.Shape() == ColliderShape::Terrain;
     c.id = nextColliderId_++;
     c.owner.collider = &c;
+    c.filterSlot = AllocatePairFilter();
     c.slot = colliders_.size();
     colliders_.push_back(&c);
     QueueCollider(c);
@@ -415,11 +445,21 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     ++colliderHoles_;
     std::erase(pendingColliders_, &c);
     std::erase(dirtyShapes_, &c);
+    freePairFilters_.push_back(c.filterSlot);
     c.removed = true;
     if (delivering_)
         graveyard_.push_back(std::move(collider.state_));  // pairs still point at it
     else
         collider.state_.reset();
+}
+
+void PhysicsWorld::CompactBodies() {
+    if (bodyHoles_ == 0)
+        return;
+    std::erase(bodies_, nullptr);
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->slot = i;
+    bodyHoles_ = 0;
 }
 
 void PhysicsWorld::CompactColliders() {
@@ -450,9 +490,13 @@ void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
 void PhysicsWorld::ColliderFilterChanged(Collider& collider) {
     if (!collider.state_)
         return;
+    // The new group holds from now on, also for pairs formed while its contacts end.
+    RefreshPairFilter(*collider.state_);
     // A solid is part of its body's broadphase entry: only a re-inserted body is paired anew.
-    if (BodyState* body = collider.state_->body)
+    if (BodyState* body = collider.state_->body) {
+        RefreshPairFilter(*body);
         body->reinsert = true;
+    }
     ColliderTriggerChanged(collider);
 }
 
@@ -464,12 +508,14 @@ void PhysicsWorld::DetachCollider(ColliderState& c) {
     if (BodyState* body = c.body) {
         std::erase(body->solids, &c);
         std::erase(body->triggers, &c);
+        RefreshPairFilter(*body);
         body->shapeDirty = true;
         body->massDirty = true;
         QueueDirty(*body);
     }
     c.body = nullptr;
     c.childIndex = -1;
+    RefreshPairFilter(c);
 }
 
 void PhysicsWorld::AttachCollider(ColliderState& c) {
@@ -484,10 +530,12 @@ void PhysicsWorld::AttachCollider(ColliderState& c) {
     c.body = body;
     c.trigger = collider.IsTrigger();
     c.layer = collider.GetSceneObject().Layer();
+    RefreshPairFilter(c);
     if (c.shapeDirty || !c.shape)
         BuildShape(c);
     if (body != nullptr && !c.trigger) {
         body->solids.push_back(&c);
+        RefreshPairFilter(*body);
         body->shapeDirty = true;
         body->massDirty = true;
         QueueDirty(*body);
@@ -498,6 +546,7 @@ void PhysicsWorld::AttachCollider(ColliderState& c) {
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
     c.object->setUserPointer(&c.owner);
+    c.object->setUserIndex2(c.filterSlot);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (c.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -914,6 +963,7 @@ void PhysicsWorld::RebuildBody(BodyState& body) {
     const bool needReinsert = shapeChanged || body.reinsert || layer != body.layer;
     body.layer = layer;
     body.reinsert = false;
+    RefreshPairFilter(body);  // its layer, kind and solids as built now
     // What queries read first for every object their broadphase walk meets (see
     // QueryAccepts): the body's layer while it has a solid collider, -1 otherwise.
     r.setUserIndex(body.solids.empty() ? -1 : layer);
@@ -937,16 +987,20 @@ void PhysicsWorld::RebuildBody(BodyState& body) {
 }
 
 void PhysicsWorld::SortBodies() {
+    CompactBodies();
     for (BodyState* b : bodies_)
         b->depth = Depth(b->body->GetTransform());
     std::stable_sort(bodies_.begin(), bodies_.end(),
                      [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->slot = i;
     bodiesUnsorted_ = false;
 }
 
 // --- flush -----------------------------------------------------------------------------------
 
 void PhysicsWorld::Flush() {
+    CompactBodies();
     // O(1) when nothing changed: every change sets one of these (a joint and a wheel through the
     // world's flags), and queries call this each time.
     if (newBodies_.empty() && pendingColliders_.empty() && dirtyShapes_.empty() &&
@@ -957,6 +1011,7 @@ void PhysicsWorld::Flush() {
         std::vector<Collider*> found;
         std::vector<WheelCollider*> wheels;
         for (BodyState* b : newBodies_) {
+            b->queuedNew = false;
             found.clear();
             b->body->GetSceneObject().GetComponentsInChildren<Collider>(found, false);
             for (Collider* c : found) {
@@ -1014,6 +1069,8 @@ void PhysicsWorld::Flush() {
     }
     for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) {
         BodyState* b = dirtyBodies_[i];
+        if (b == nullptr)
+            continue;  // removed
         b->dirtyQueued = false;
         RebuildBody(*b);
     }
@@ -1034,6 +1091,7 @@ void PhysicsWorld::UpdateColliderObject(ColliderState& c) {
     c.object->setWorldTransform(ShapeWorldTransform(c));
     c.poseHash = ChainHash(&c.collider->GetTransform());
     c.layer = c.collider->GetSceneObject().Layer();
+    RefreshPairFilter(c);
     if (c.inWorld)
         dynamics_->updateSingleAabb(c.object.get());
 }
@@ -1172,6 +1230,7 @@ void PhysicsWorld::SyncToTransforms(double remainingTime, float dt) {
 void PhysicsWorld::UpdateInterpolation(double remainingTime, float fixedDelta) {
     if (fixedDelta <= 0.0f || remainingTime + 1e-7 >= fixedDelta)
         return;  // a step runs this frame and updates the poses itself
+    CompactBodies();
     const float alpha = std::clamp(static_cast<float>(remainingTime / fixedDelta), 0.0f, 1.0f);
     for (BodyState* b : bodies_) {
         RigidBody& rb = *b->body;
@@ -1230,13 +1289,25 @@ void PhysicsWorld::WakeTouching(ColliderState& c) {
     // Contact points the narrow phase keeps without refreshing them would hold on to the old
     // friction for a while: combine them anew.
     const_cast<btCollisionObject*>(object)->activate(true);
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    if (!manifoldIndexValid_) {
+        // Once per pass: each collider then visits its own manifolds, in the dispatcher's order.
+        manifoldIndex_.clear();
+        const int manifolds = dispatcher_->getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+            manifoldIndex_.emplace_back(m->getBody0(), i);
+            if (m->getBody1() != m->getBody0())
+                manifoldIndex_.emplace_back(m->getBody1(), i);
+        }
+        std::sort(manifoldIndex_.begin(), manifoldIndex_.end());
+        manifoldIndexValid_ = true;
+    }
+    for (auto it = std::lower_bound(manifoldIndex_.begin(), manifoldIndex_.end(),
+                                    std::pair<const btCollisionObject*, int>{object, -1});
+         it != manifoldIndex_.end() && it->first == object; ++it) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(it->second);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (o0 != object && o1 != object)
-            continue;
         const_cast<btCollisionObject*>(o0 == object ? o1 : o0)->activate(true);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             btManifoldPoint& p = m->getContactPoint(j);
@@ -1248,6 +1319,8 @@ void PhysicsWorld::WakeTouching(ColliderState& c) {
 
 void PhysicsWorld::WakeOnMaterialChanges() {
     CompactColliders();
+    // Waking and combining materials leave the manifolds as they are: one index serves the pass.
+    manifoldIndexValid_ = false;
     for (ColliderState* c : colliders_) {
         const PhysicMaterial* m = c->collider->SharedMaterial().get();
         const PhysicMaterial& used = m != nullptr ? *m : PhysicMaterial::Default();
@@ -1274,11 +1347,13 @@ void PhysicsWorld::WakeOnMaterialChanges() {
         if (!first)
             WakeTouching(*c);
     }
+    manifoldIndexValid_ = false;
 }
 
 void PhysicsWorld::Step(float dt, double remainingTime) {
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
+    CompactBodies();
     ApplySceneSettings();
     if (dt != lastDt_) {
         lastDt_ = dt;

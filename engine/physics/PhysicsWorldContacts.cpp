@@ -17,24 +17,17 @@ constexpr float CONTACT_KEEP_DISTANCE = 0.02f;
 constexpr HookMask CONTACT_HOOKS = HOOK_TRIGGER | HOOK_COLLISION;
 
 bool KeyLess(const ContactPair& a, const ContactPair& b) {
-    return a.a->id != b.a->id ? a.a->id < b.a->id : a.b->id < b.b->id;
+    return a.idA != b.idA ? a.idA < b.idA : a.idB < b.idB;
 }
 
-// Index of the pair with the same colliders in a sorted list, or -1.
+// Index of the pair with the same colliders in a sorted list, or -1. Searched by the ids, which
+// entries keep when their colliders are forgotten.
 int FindPair(const std::vector<ContactPair>& list, const ColliderState* a, const ColliderState* b) {
     std::size_t lo = 0, hi = list.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         const ContactPair& p = list[mid];
-        if (p.a == nullptr || p.b == nullptr) {
-            // Dead entries keep their place; fall back to a scan.
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (list[i].a == a && list[i].b == b)
-                    return static_cast<int>(i);
-            }
-            return -1;
-        }
-        if (p.a->id < a->id || (p.a->id == a->id && p.b->id < b->id))
+        if (p.idA < a->id || (p.idA == a->id && p.idB < b->id))
             lo = mid + 1;
         else
             hi = mid;
@@ -126,11 +119,14 @@ void PhysicsWorld::GatherContacts() {
         return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
     });
     current_.clear();
+    currentIndex_.valid = false;
     for (std::size_t i = 0; i < raw_.size();) {
         std::size_t j = i;
         ContactPair pair;
         pair.a = raw_[i].a;
         pair.b = raw_[i].b;
+        pair.idA = pair.a->id;
+        pair.idB = pair.b->id;
         pair.trigger = pair.a->trigger || pair.b->trigger;
         pair.firstPoint = static_cast<std::uint32_t>(points_.size());
         pair.minDistance = raw_[i].distance;
@@ -260,12 +256,44 @@ void PhysicsWorld::DeliverContacts() {
             previous_.push_back(p);
     }
     current_.clear();
+    previousIndex_.valid = false;
+    currentIndex_.valid = false;
+}
+
+std::span<const std::pair<std::uint32_t, std::uint32_t>> PhysicsWorld::PairsOf(
+    PairIndex& index, const std::vector<ContactPair>& list, std::uint32_t id) {
+    if (list.empty())
+        return {};
+    if (!index.valid) {
+        // Sorting by (id, position) keeps each collider's pairs in list order, the order their
+        // exits are delivered in.
+        index.entries.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const ContactPair& p = list[i];
+            if (p.a == nullptr)
+                continue;
+            const auto at = static_cast<std::uint32_t>(i);
+            index.entries.emplace_back(p.idA, at);
+            index.entries.emplace_back(p.idB, at);
+        }
+        std::sort(index.entries.begin(), index.entries.end());
+        index.valid = true;
+    }
+    const auto first = std::lower_bound(index.entries.begin(), index.entries.end(),
+                                        std::pair<std::uint32_t, std::uint32_t>{id, 0u});
+    auto last = first;
+    while (last != index.entries.end() && last->first == id)
+        ++last;
+    return {first, last};
 }
 
 void PhysicsWorld::EndContactsOf(ColliderState& c) {
-    auto end = [&](std::vector<ContactPair>& list, bool checkPrevious) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            ContactPair& p = list[i];
+    // Only this collider's pairs: the lists do not change size while it runs (hooks that end
+    // other colliders' contacts only mark and forget entries), so the index stays valid through
+    // the exits it delivers.
+    auto end = [&](std::vector<ContactPair>& list, PairIndex& index, bool checkPrevious) {
+        for (const auto& [id, at] : PairsOf(index, list, c.id)) {
+            ContactPair& p = list[at];
             if (p.dead || (p.a != &c && p.b != &c))
                 continue;
             const bool alreadyEnded = checkPrevious && FindPair(previous_, p.a, p.b) >= 0;
@@ -279,18 +307,21 @@ void PhysicsWorld::EndContactsOf(ColliderState& c) {
             Deliver(copy, 2, skipA, skipB);
         }
     };
-    end(previous_, false);
+    end(previous_, previousIndex_, false);
     if (delivering_)
-        end(current_, true);
+        end(current_, currentIndex_, true);
     // Forget the dead entries' colliders: they may be freed right after this.
-    for (auto* list : {&previous_, &current_}) {
-        for (ContactPair& p : *list) {
+    auto forget = [&](std::vector<ContactPair>& list, PairIndex& index) {
+        for (const auto& [id, at] : PairsOf(index, list, c.id)) {
+            ContactPair& p = list[at];
             if (p.dead && (p.a == &c || p.b == &c)) {
                 p.a = nullptr;
                 p.b = nullptr;
             }
         }
-    }
+    };
+    forget(previous_, previousIndex_);
+    forget(current_, currentIndex_);
 }
 
 }  // namespace engine::detail

@@ -46,6 +46,7 @@ void PhysicsWorld::AddJoint(Joint& joint) {
         return;
     joint.state_ = std::make_unique<JointState>();
     joint.state_->joint = &joint;
+    joint.state_->order = nextJointOrder_++;
     joint.state_->worldDirty = &jointsDirty_;
     joint.state_->worldSettingsDirty = &jointSettingsDirty_;
     joints_.push_back(joint.state_.get());
@@ -66,6 +67,10 @@ void PhysicsWorld::DropConstraint(JointState& j) {
         dynamics_->removeConstraint(j.constraint.get());
         j.constraint.reset();
     }
+    if (j.bodyA != nullptr)
+        std::erase(j.bodyA->joints, &j);
+    if (j.bodyB != nullptr && j.bodyB != j.bodyA)
+        std::erase(j.bodyB->joints, &j);
     j.bodyA = nullptr;
     j.bodyB = nullptr;
 }
@@ -112,6 +117,9 @@ void PhysicsWorld::BuildJoint(JointState& j) {
     j.frameB = b ? BodyComTransform(*b).inverse() * worldB : worldB;
     j.bodyA = &a;
     j.bodyB = b;
+    a.joints.push_back(&j);
+    if (b != nullptr && b != &a)
+        b->joints.push_back(&j);
     // Without a connected body the joint holds on to the world: a fixed body at the origin.
     btRigidBody& rigidB = b ? *b->rigid : btTypedConstraint::getFixedBody();
 

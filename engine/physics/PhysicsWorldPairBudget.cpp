@@ -19,14 +19,6 @@ namespace engine::detail {
 
 namespace {
 
-// The body of a collision object, or null for static geometry (and query probes).
-const BodyState* BodyOf(const btCollisionObject* object) {
-    const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
-    if (owner == nullptr)
-        return nullptr;
-    return owner->kind == ObjectOwner::Kind::Body ? owner->body : owner->collider->body;
-}
-
 std::string NameOf(const btCollisionObject* object) {
     const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
     if (owner == nullptr)
@@ -47,6 +39,10 @@ bool PhysicsWorld::PairFitsBudget(const btCollisionObject* a, const btCollisionO
     const int pairs = dynamics_->getPairCache()->getNumOverlappingPairs();
     if (pairs < MAX_BODY_PAIRS)
         return true;
+    // The body of a collision object, or null for static geometry (and query probes).
+    auto BodyOf = [this](const btCollisionObject* object) -> const BodyState* {
+        return object->getUserPointer() == nullptr ? nullptr : FilterOf(*object).body;
+    };
     if (pairs < MAX_PAIRS && (BodyOf(a) == nullptr || BodyOf(b) == nullptr))
         return true;
     // The report names the first pair refused in a step that is reported (the objects may be

@@ -83,6 +83,7 @@ std::unique_ptr<btSequentialImpulseConstraintSolver> MakeSolver() {
 }
 
 void PhysicsWorld::WarmUp() {
+    CompactBodies();
     const std::size_t pairs = PAIRS_PER_BODY * bodies_.size() + EXTRA_PAIRS;
     const std::size_t points = POINTS_PER_PAIR * pairs;
     GrowPairCache(*dynamics_->getPairCache(), filter_.get(), dispatcher_.get(), pairs);

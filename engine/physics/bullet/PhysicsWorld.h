@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -56,6 +58,20 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
+// What the broadphase pair filter reads of one collision object, so that a filter call (every
+// pair of overlapping objects, on every insert and bounds change) reads one record per side. The
+// world keeps them in one array (an object's user index 2 is its slot) and refreshes one whenever
+// an input changes: the body's solids, layer and kind, the collider's body, trigger flag, layer
+// and trigger group.
+struct PairFilter {
+    const struct BodyState* body = nullptr;  // what it moves with; null for static geometry
+    std::uint64_t group = 0;                 // trigger group (a body's: the one all solids share)
+    int layer = 0;
+    bool trigger = false;
+    bool dynamic = false;   // has a body that is not kinematic
+    bool pairable = false;  // a body without solids pairs with nothing
+};
+
 // What a btCollisionObject's user pointer leads to.
 struct ObjectOwner {
     enum class Kind { Body, Collider };
@@ -87,6 +103,7 @@ struct ColliderState {
     bool removed = false;  // its collider left the simulation (kept until delivery ends)
     std::uint32_t id = 0;  // creation order, for a stable event order
     std::size_t slot = 0;  // index in the world's collider list
+    int filterSlot = -1;   // its pair filter record
     struct BodyState* body = nullptr;
     int childIndex = -1;  // in the body's compound; -1 when not in it
     // Shape with the object's scale baked in, in the collider's shape frame.
@@ -117,9 +134,15 @@ struct BodyState {
     std::vector<ColliderState*> solids;    // child order of the compound
     std::vector<ColliderState*> triggers;  // own objects that follow the body
     std::vector<struct WheelState*> wheels;
-    Vector3 com;               // local centre of mass in use (object frame, unscaled)
-    Vector3 inertia{1, 1, 1};  // principal moments in use
-    Pose lastPose;             // what the object's transform showed after the last sync
+    // The joints built on it (either side), so that removing it visits its own joints.
+    std::vector<struct JointState*> joints;
+    std::size_t slot = 0;       // index in the world's body list
+    int filterSlot = -1;        // its pair filter record
+    std::size_t dirtySlot = 0;  // index in the dirty list while dirtyQueued
+    bool queuedNew = false;     // in the list of bodies added since the last flush
+    Vector3 com;                // local centre of mass in use (object frame, unscaled)
+    Vector3 inertia{1, 1, 1};   // principal moments in use
+    Pose lastPose;              // what the object's transform showed after the last sync
     std::uint64_t poseHash = 0;
     Pose prevStepPose;  // the last two simulated poses, for interpolation
     Pose stepPose;
@@ -152,6 +175,7 @@ struct BodyState {
 
 struct JointState {
     Joint* joint = nullptr;
+    std::uint64_t order = 0;  // creation order: the order of the world's joint list
     std::unique_ptr<btTypedConstraint> constraint;
     BodyState* bodyA = nullptr;
     BodyState* bodyB = nullptr;
@@ -195,6 +219,10 @@ struct WheelState {
 struct ContactPair {
     ColliderState* a = nullptr;  // a->id < b->id
     ColliderState* b = nullptr;
+    // The two ids, kept when a and b are forgotten (a removed collider), so that the list stays
+    // searchable by them.
+    std::uint32_t idA = 0;
+    std::uint32_t idB = 0;
     bool trigger = false;
     bool entered = false;  // enter (or stay) delivered
     bool dead = false;
@@ -285,7 +313,7 @@ public:
     // World transform of a collider's shape.
     btTransform ShapeWorldTransform(const ColliderState& collider) const;
 
-    int BodyCount() const { return static_cast<int>(bodies_.size()); }
+    int BodyCount() const { return static_cast<int>(bodies_.size() - bodyHoles_); }
     int ColliderCount() const { return static_cast<int>(colliders_.size() - colliderHoles_); }
     btDiscreteDynamicsWorld& Dynamics() { return *dynamics_; }
     // Layer matrix row in use this step.
@@ -303,7 +331,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<BodyState*> bodies_;         // parents before children
+    std::vector<BodyState*> bodies_;  // parents before children; null where a removed one was
+    std::size_t bodyHoles_ = 0;       // until compacted (CompactBodies)
     std::vector<ColliderState*> colliders_;  // null where a removed one was, until compacted
     std::size_t colliderHoles_ = 0;
     std::vector<JointState*> joints_;
@@ -313,6 +342,9 @@ private:
     std::vector<ColliderState*> pendingColliders_;
     std::vector<ColliderState*> dirtyShapes_;
     std::uint32_t nextColliderId_ = 1;
+    std::uint64_t nextJointOrder_ = 0;
+    std::vector<PairFilter> pairFilters_;  // by filter slot
+    std::vector<int> freePairFilters_;
     std::uint32_t layerMatrix_[32];
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     float lastDt_ = 0.02f;
@@ -329,6 +361,20 @@ private:
     std::vector<RawPoint> raw_;
     bool delivering_ = false;
     std::vector<std::unique_ptr<ColliderState>> graveyard_;  // removed while delivering
+    // Where each collider's pairs sit in previous_ or current_: (collider id, position) for
+    // both sides of every pair, sorted. Built when a collider first ends its contacts after the
+    // list changed, so that ending one collider's contacts costs its own pairs and tearing a
+    // scene down is linear.
+    struct PairIndex {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+        bool valid = false;
+    };
+    PairIndex previousIndex_;
+    PairIndex currentIndex_;
+    // The manifolds of each collision object ((object, manifold index), sorted), built by the
+    // first WakeTouching of a WakeOnMaterialChanges pass and dropped at its end.
+    std::vector<std::pair<const btCollisionObject*, int>> manifoldIndex_;
+    bool manifoldIndexValid_ = false;
     std::vector<ColliderState*> overlapScratch_;
     // The broadphase's leaves near the last queries, which the next queries there walk instead of
     // its trees (the same leaves in the same order).
@@ -355,6 +401,14 @@ private:
     void DetachCollider(ColliderState& collider);
     void QueueDirty(BodyState& body);
     void QueueCollider(ColliderState& collider);
+    // Recompute the pair filter's records (a body's also refreshes its trigger colliders').
+    void RefreshPairFilter(BodyState& body);
+    void RefreshPairFilter(ColliderState& collider);
+    int AllocatePairFilter();
+    // The record of a collision object in the world (not a query probe).
+    const PairFilter& FilterOf(const btCollisionObject& object) const {
+        return pairFilters_[static_cast<std::size_t>(object.getUserIndex2())];
+    }
     void SyncFromTransforms();
     void SyncToTransforms(double remainingTime, float dt);
     void UpdateColliderObject(ColliderState& collider);
@@ -370,6 +424,9 @@ private:
     void GatherContacts();
     void DeliverContacts();
     void EndContactsOf(ColliderState& collider);
+    // The positions of `id`'s pairs in `list`, ascending (builds `index` when it is stale).
+    std::span<const std::pair<std::uint32_t, std::uint32_t>> PairsOf(
+        PairIndex& index, const std::vector<ContactPair>& list, std::uint32_t id);
     void Deliver(const ContactPair& pair, int phase, bool skipA, bool skipB);
     void DeliverSide(ColliderState& self, ColliderState& other, int phase, bool trigger,
                      const Collision& collision);
@@ -385,6 +442,8 @@ private:
     void SortBodies();
     // Drops the holes removed colliders left in colliders_ (every loop over it starts so).
     void CompactColliders();
+    // Closes the holes removed bodies left in the body list, keeping its order.
+    void CompactBodies();
 };
 
 // Inline: contacts and queries ask this for every point.
