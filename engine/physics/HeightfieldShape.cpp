@@ -4,6 +4,10 @@
 // operations are Bullet's, so the bits are too.
 #include "engine/physics/bullet/HeightfieldShape.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+
+#include <typeinfo>
+
 namespace engine::detail {
 
 namespace {
@@ -41,6 +45,32 @@ void HeightfieldShape::processAllTriangles(btTriangleCallback* callback, const b
         btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
         return;
     }
+    // The simulation's contact test of a convex body against the field drops, first thing, every
+    // triangle lying wholly to one side of the box it asked with.
+    if (typeid(*callback) == typeid(btConvexTriangleCallback)) {
+        const auto* contacts = static_cast<const btConvexTriangleCallback*>(callback);
+        if (contacts->getAabbMin() == aabbMin && contacts->getAabbMax() == aabbMax) {
+            Walk(callback, aabbMin, aabbMax, &aabbMin, &aabbMax);
+            return;
+        }
+    }
+    Walk(callback, aabbMin, aabbMax, nullptr, nullptr);
+}
+
+void HeightfieldShape::ProcessTrianglesWithin(btTriangleCallback* callback,
+                                              const btVector3& aabbMin, const btVector3& aabbMax,
+                                              const btVector3& clipMin,
+                                              const btVector3& clipMax) const {
+    if (m_heightDataType != PHY_FLOAT || m_upAxis != 1) {
+        btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+        return;
+    }
+    Walk(callback, aabbMin, aabbMax, &clipMin, &clipMax);
+}
+
+void HeightfieldShape::Walk(btTriangleCallback* callback, const btVector3& aabbMin,
+                            const btVector3& aabbMax, const btVector3* clipMin,
+                            const btVector3* clipMax) const {
     // Scale the box down into grid units and shift it by the local origin.
     btVector3 localAabbMin = aabbMin * btVector3(1.f / m_localScaling[0], 1.f / m_localScaling[1],
                                                  1.f / m_localScaling[2]);
@@ -92,9 +122,23 @@ void HeightfieldShape::processAllTriangles(btTriangleCallback* callback, const b
         out *= scaling;
     };
 
+    // Every triangle of cell (x, j) has corners on both of its columns and both of its rows, so
+    // its x bounds are those of the column's two vertex x values (z likewise): a column or row
+    // wholly to one side of the clip box holds only triangles wholly outside it.
+    auto outside = [](btScalar a, btScalar b, btScalar lo, btScalar hi) {
+        return btMin(a, b) > hi || btMax(a, b) < lo;
+    };
     const Range aabbUpRange(aabbMin[1], aabbMax[1]);
     for (int j = startJ; j < endJ; j++) {
+        if (clipMin != nullptr &&
+            outside((firstZ + j) * scaling.getZ(), (firstZ + (j + 1)) * scaling.getZ(),
+                    clipMin->getZ(), clipMax->getZ()))
+            continue;
         for (int x = startX; x < endX; x++) {
+            if (clipMin != nullptr &&
+                outside((firstX + x) * scaling.getX(), (firstX + (x + 1)) * scaling.getX(),
+                        clipMin->getX(), clipMax->getX()))
+                continue;
             btVector3 vertices[3];
             int indices[3] = {0, 1, 2};
             if (m_flipTriangleWinding) {

@@ -2,6 +2,7 @@
 // walk hands over: the same triangles in the same order, the same vertex bits and indices.
 #include "engine/physics/bullet/HeightfieldShape.h"
 
+#include <LinearMath/btAabbUtil2.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,7 +23,14 @@ std::uint32_t Bits(btScalar f) {
 // reuses that array for the cell's second triangle, so a callback's writes must carry over alike).
 struct Recorder : btTriangleCallback {
     explicit Recorder(bool scribble) : scribble(scribble) {}
+    Recorder(const btVector3& min, const btVector3& max)
+        : scribble(false), clip(true), min(min), max(max) {}
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        // A clipping callback drops triangles wholly to one side of its box first thing.
+        if (clip && !TestTriangleAgainstAabb2(triangle, min, max)) {
+            ++dropped;
+            return;
+        }
         for (int v = 0; v < 3; ++v)
             for (int i = 0; i < 3; ++i)
                 seen.push_back(Bits(triangle[v][i]));
@@ -32,6 +40,9 @@ struct Recorder : btTriangleCallback {
             triangle[2] += btVector3(0.25f, -0.5f, 0.125f);
     }
     bool scribble;
+    bool clip = false;
+    btVector3 min, max;
+    int dropped = 0;
     std::vector<std::uint32_t> seen;
 };
 
@@ -72,6 +83,7 @@ TEST(HeightfieldShapeTest, WalksTheSameTrianglesAsBullet) {
         identity.setIdentity();
         ours.getAabb(identity, lo, hi);
         std::size_t triangles = 0;
+        int dropsSaved = 0;
         for (int probe = 0; probe < 2000; ++probe) {
             // Boxes from empty to larger than the field, inside, across and outside its edges.
             btVector3 centre, half;
@@ -88,8 +100,24 @@ TEST(HeightfieldShapeTest, WalksTheSameTrianglesAsBullet) {
                 ASSERT_EQ(mine.seen, bullets.seen) << "probe " << probe;
                 triangles += mine.seen.size() / 11;
             }
+            // Clipped by a box of its own or by the walk's box: the same triangles reach the
+            // callback's work, fewer are handed over only to be dropped.
+            const btVector3 clipHalf =
+                probe % 3 == 0 ? half : half * 0.5f + btVector3(0.1f, 0.1f, 0.1f);
+            const btVector3 clipCentre =
+                centre + btVector3(unit(random) - 0.5f, 0.0f, unit(random) - 0.5f);
+            Recorder mine(clipCentre - clipHalf, clipCentre + clipHalf);
+            Recorder bullets(clipCentre - clipHalf, clipCentre + clipHalf);
+            ours.ProcessTrianglesWithin(&mine, centre - half, centre + half, mine.min, mine.max);
+            ours.BulletProcessAllTriangles(&bullets, centre - half, centre + half);
+            ASSERT_EQ(mine.seen, bullets.seen) << "clipped probe " << probe;
+            ASSERT_LE(mine.dropped, bullets.dropped);
+            dropsSaved += bullets.dropped - mine.dropped;
         }
         EXPECT_GT(triangles, 2000u);  // the probes do reach triangles
+        if (layout.width > 2) {
+            EXPECT_GT(dropsSaved, 1000);  // and the clipped walk leaves cells out
+        }
     }
 }
 

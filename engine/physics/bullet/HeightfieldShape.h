@@ -17,11 +17,22 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
 
+    // processAllTriangles for a callback that drops, before anything else, every triangle lying
+    // wholly to one side of [clipMin, clipMax] on some axis: the triangles of cells wholly to one
+    // side in x or z are not handed over at all.
+    void ProcessTrianglesWithin(btTriangleCallback* callback, const btVector3& aabbMin,
+                                const btVector3& aabbMax, const btVector3& clipMin,
+                                const btVector3& clipMax) const;
+
     // Bullet's own walk, for comparison.
     void BulletProcessAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                    const btVector3& aabbMax) const {
         btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
     }
+
+private:
+    void Walk(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax,
+              const btVector3* clipMin, const btVector3* clipMax) const;
 };
 
 }  // namespace engine::detail
