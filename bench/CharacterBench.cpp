@@ -25,8 +25,10 @@
 // - how the same arithmetic is reached: our queries walk a short list of the broadphase leaves
 //   near the character instead of the broadphase's trees, and our sphere sweeps against
 //   heightfield triangles and our world's capsule-triangle contacts run an inlined copy of
-//   Bullet's GJK (tests compare each with Bullet's own, bit for bit); Bullet's side runs
-//   Bullet's code as shipped, its capsule-triangle contacts included.
+//   Bullet's GJK, and our world's heightfield walks its triangles with the vertices computed
+//   inline, leaving out the cells whose triangles the contact test and the sweep would drop
+//   first thing (tests compare each with Bullet's own, bit for bit); Bullet's side runs
+//   Bullet's code as shipped, its capsule-triangle contacts and heightfield walk included.
 //
 // BM_TPControllerWithExtras runs the same characters with foot, look and hand IK (two stand-in
 // foot bones, an IK pass on the animator layer) and footsteps by physics material (silent audio

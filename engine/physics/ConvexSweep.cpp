@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/physics/bullet/HeightfieldShape.h"
 #include "engine/physics/bullet/SphereTriangleCast.h"
 
 namespace engine::detail {
@@ -182,6 +183,10 @@ public:
         return hitFraction;
     }
 
+    // The bounds outside which every triangle is dropped.
+    const btVector3& PathMin() const { return pathMin_; }
+    const btVector3& PathMax() const { return pathMax_; }
+
 private:
     // btTriangleConvexcastCallback::processTriangle with its solve done by SphereTriangleCast.
     void ProcessWithSphere(btVector3* triangle, int partId, int triangleIndex) {
@@ -252,7 +257,13 @@ void SweepHeightfield(const btConvexShape& castShape, const btTransform& convexF
     rayAabbMaxLocal.setMax(convexToLocal);
     rayAabbMinLocal += boxMinLocal;
     rayAabbMaxLocal += boxMaxLocal;
-    concaveShape->processAllTriangles(&tccb, rayAabbMinLocal, rayAabbMaxLocal);
+    // The cast drops every triangle wholly outside the path's bounds first thing: the world's
+    // heightfield leaves out the cells that hold only such triangles.
+    if (const auto* field = dynamic_cast<const HeightfieldShape*>(concaveShape))
+        field->ProcessTrianglesWithin(&tccb, rayAabbMinLocal, rayAabbMaxLocal, tccb.PathMin(),
+                                      tccb.PathMax());
+    else
+        concaveShape->processAllTriangles(&tccb, rayAabbMinLocal, rayAabbMaxLocal);
 }
 
 // The simulation's broadphase walk of a convex sweep: every object whose bounds the swept shape's

@@ -23,6 +23,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/bullet/CapsuleTriangleCollision.h"
+#include "engine/physics/bullet/HeightfieldShape.h"
 #include "engine/physics/bullet/PhysicsMemoryPool.h"
 
 namespace engine::detail {
@@ -726,7 +727,7 @@ void PhysicsWorld::BuildShape(ColliderState& c) {
             const float lo = *std::min_element(c.heights.begin(), c.heights.end());
             const float hi =
                 std::max(*std::max_element(c.heights.begin(), c.heights.end()), lo + 1e-3f);
-            auto field = std::make_unique<btHeightfieldTerrainShape>(
+            auto field = std::make_unique<HeightfieldShape>(
                 terrain.ResolutionX(), terrain.ResolutionZ(), c.heights.data(), lo, hi, 1, false);
             field->setLocalScaling(
                 btVector3(terrain.Size().x / static_cast<float>(terrain.ResolutionX() - 1), 1.0f,

@@ -2,6 +2,7 @@
 // btConvexConvexAlgorithm gives: the same contact points with the same bits, and so the same
 // simulation, step for step.
 #include "engine/physics/bullet/CapsuleTriangleCollision.h"
+#include "engine/physics/bullet/HeightfieldShape.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
@@ -23,7 +24,7 @@ std::uint32_t Bits(btScalar f) {
 }
 
 // A hilly heightfield and a mesh ramp, capsules dropped on them in a rigid-body world; with or
-// without the registered test.
+// without the registered test and the world's heightfield walk.
 struct CapsuleWorld {
     explicit CapsuleWorld(bool registered)
         : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
@@ -34,8 +35,12 @@ struct CapsuleWorld {
         for (int z = 0; z < N; ++z)
             for (int x = 0; x < N; ++x)
                 heights.push_back(1.0f + 0.8f * std::sin(x * 0.7f) * std::cos(z * 0.5f));
-        field =
-            std::make_unique<btHeightfieldTerrainShape>(N, N, heights.data(), 0.0f, 2.0f, 1, false);
+        // Ours also walks the heightfield's triangles as the world does.
+        if (registered)
+            field = std::make_unique<HeightfieldShape>(N, N, heights.data(), 0.0f, 2.0f, 1, false);
+        else
+            field = std::make_unique<btHeightfieldTerrainShape>(N, N, heights.data(), 0.0f, 2.0f, 1,
+                                                                false);
         field->setLocalScaling({1.5f, 1.0f, 1.5f});
         AddStatic(*field, {0, 1, 0});
         mesh.addTriangle({-4, 0, 10}, {4, 0, 10}, {0, 3, 16});

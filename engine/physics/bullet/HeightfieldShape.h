@@ -1,0 +1,38 @@
+#pragma once
+// Internal to engine/physics: the heightfield shape the world builds for a TerrainCollider.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+namespace engine::detail {
+
+// btHeightfieldTerrainShape with its triangle walk done inline. Every query and contact test on
+// a terrain (sweeps, the capsule's contacts, overlap tests) asks for the triangles under a box;
+// Bullet builds each vertex through two out-of-line calls (one of them virtual), which at a
+// thousand characters is a visible share of a frame. For float samples with Y up (what the world
+// builds) the walk here hands over the same triangles, in the same order, with the same vertex
+// bits, part and triangle indices as Bullet's own; any other kind of heightfield walks Bullet's.
+class HeightfieldShape : public btHeightfieldTerrainShape {
+public:
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+
+    // processAllTriangles for a callback that drops, before anything else, every triangle lying
+    // wholly to one side of [clipMin, clipMax] on some axis: the triangles of cells wholly to one
+    // side in x or z are not handed over at all.
+    void ProcessTrianglesWithin(btTriangleCallback* callback, const btVector3& aabbMin,
+                                const btVector3& aabbMax, const btVector3& clipMin,
+                                const btVector3& clipMax) const;
+
+    // Bullet's own walk, for comparison.
+    void BulletProcessAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                   const btVector3& aabbMax) const {
+        btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+    }
+
+private:
+    void Walk(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax,
+              const btVector3* clipMin, const btVector3* clipMax) const;
+};
+
+}  // namespace engine::detail
