@@ -6,6 +6,9 @@
 // steps or casts both worlds in turn and reports ours, plain and ours / plain (target: step
 // <= 1.10, ray <= 1.10). Also counts heap allocations made by our side in steady state (should
 // be 0). The ray case prints a fingerprint of all its hits, to compare two builds hit for hit.
+// What else differs in the work: our terrain is the engine's heightfield shape, whose triangle
+// walk computes vertices inline and skips grid cells a contact test drops anyway (the same
+// triangles and bits as Bullet's walk); plain Bullet keeps its own btHeightfieldTerrainShape.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
