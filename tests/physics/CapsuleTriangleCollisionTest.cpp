@@ -14,14 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "tests/physics/FloatBits.h"
+
 namespace engine::detail {
 namespace {
-
-std::uint32_t Bits(btScalar f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
 
 // A hilly heightfield and a mesh ramp, capsules dropped on them in a rigid-body world; with or
 // without the registered test and the world's heightfield walk.

@@ -12,14 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "tests/physics/FloatBits.h"
+
 namespace engine::detail {
 namespace {
-
-std::uint32_t Bits(btScalar f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
 
 // One result call of a sweep, as its bits.
 struct SweepCall {

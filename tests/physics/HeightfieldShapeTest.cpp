@@ -10,14 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "tests/physics/FloatBits.h"
+
 namespace engine::detail {
 namespace {
-
-std::uint32_t Bits(btScalar f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
 
 // Records every triangle as bits; optionally scribbles over the array it is handed (the walk
 // reuses that array for the cell's second triangle, so a callback's writes must carry over alike).

@@ -12,14 +12,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/physics/FloatBits.h"
+
 namespace engine::detail {
 namespace {
-
-std::uint32_t Bits(btScalar f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
 
 struct Outcome {
     bool hit;
