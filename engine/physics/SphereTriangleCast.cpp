@@ -143,57 +143,47 @@ bool SphereTriangleCast::Solve(ClosestPoints& computeClosestPoints,
     return true;
 }
 
-bool SphereTriangleCast::TimeOfImpact(const btVector3* triangle, btScalar margin,
-                                      btConvexCast::CastResult& result) const {
+template <class Core, class WithShape>
+bool SphereTriangleCast::Cast(const Core& core, btScalar margin, WithShape withShape,
+                              btConvexCast::CastResult& result) const {
     btVoronoiSimplexSolver simplexSolver;
     const btScalar marginA = sphere_.getMargin();
-    const btScalar marginB = margin;
     const gjk::SphereCore a;
-    const gjk::TriangleCore b{triangle};
     auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,
                                     btPointCollector& pointCollector) {
         simplexSolver.reset();
         btDiscreteCollisionDetectorInterface::ClosestPointInput input;
         input.m_transformA = transA;
         input.m_transformB = transB;
-        if (gjk::ClosestPoints(a, b, marginA, marginB, input, simplexSolver, pointCollector))
+        if (gjk::ClosestPoints(a, core, marginA, margin, input, simplexSolver, pointCollector))
             return;
         // The penetration case: Bullet's own detector with its depth solver.
-        btTriangleShape triangleShape(triangle[0], triangle[1], triangle[2]);
-        triangleShape.setMargin(margin);
-        btGjkEpaPenetrationDepthSolver gjkEpaPenetrationSolver;
-        simplexSolver.reset();
-        btGjkPairDetector gjk(&sphere_, &triangleShape, sphere_.getShapeType(),
-                              triangleShape.getShapeType(), sphere_.getMargin(),
-                              triangleShape.getMargin(), &simplexSolver, &gjkEpaPenetrationSolver);
-        gjk.getClosestPoints(input, pointCollector, nullptr);
+        withShape([&](const btConvexShape& shape) {
+            btGjkEpaPenetrationDepthSolver gjkEpaPenetrationSolver;
+            simplexSolver.reset();
+            btGjkPairDetector gjk(&sphere_, &shape, sphere_.getShapeType(), shape.getShapeType(),
+                                  sphere_.getMargin(), shape.getMargin(), &simplexSolver,
+                                  &gjkEpaPenetrationSolver);
+            gjk.getClosestPoints(input, pointCollector, nullptr);
+        });
     };
     return Solve(computeClosestPoints, result);
 }
 
+bool SphereTriangleCast::TimeOfImpact(const btVector3* triangle, btScalar margin,
+                                      btConvexCast::CastResult& result) const {
+    auto withShape = [&](auto use) {
+        btTriangleShape triangleShape(triangle[0], triangle[1], triangle[2]);
+        triangleShape.setMargin(margin);
+        use(triangleShape);
+    };
+    return Cast(gjk::TriangleCore{triangle}, margin, withShape, result);
+}
+
 bool SphereTriangleCast::TimeOfImpact(const btBoxShape& box,
                                       btConvexCast::CastResult& result) const {
-    btVoronoiSimplexSolver simplexSolver;
-    const btScalar marginA = sphere_.getMargin();
-    const btScalar marginB = box.getMargin();
-    const gjk::SphereCore a;
-    const gjk::BoxCore b{box.getImplicitShapeDimensions()};
-    auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,
-                                    btPointCollector& pointCollector) {
-        simplexSolver.reset();
-        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-        input.m_transformA = transA;
-        input.m_transformB = transB;
-        if (gjk::ClosestPoints(a, b, marginA, marginB, input, simplexSolver, pointCollector))
-            return;
-        btGjkEpaPenetrationDepthSolver gjkEpaPenetrationSolver;
-        simplexSolver.reset();
-        btGjkPairDetector gjk(&sphere_, &box, sphere_.getShapeType(), box.getShapeType(),
-                              sphere_.getMargin(), box.getMargin(), &simplexSolver,
-                              &gjkEpaPenetrationSolver);
-        gjk.getClosestPoints(input, pointCollector, nullptr);
-    };
-    return Solve(computeClosestPoints, result);
+    auto withShape = [&](auto use) { use(box); };
+    return Cast(gjk::BoxCore{box.getImplicitShapeDimensions()}, box.getMargin(), withShape, result);
 }
 
 bool SphereTriangleCast::Handles(const btVector3* triangle) {

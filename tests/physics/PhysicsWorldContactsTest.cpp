@@ -4,45 +4,19 @@
 #include <vector>
 
 #include "engine/physics/Collision.h"
+#include "tests/physics/ContactEventLog.h"
 #include "tests/physics/PhysicsFixture.h"
 
 // The order and contents of contact events when many colliders end at once (a scene torn down)
 // or when a hook ends other colliders' contacts while events are being delivered.
 using namespace engine;
+using tarnwick::test::ContactEventLog;
+using tarnwick::test::ContactEvents;
 using tarnwick::test::PhysicsFixture;
 
 namespace {
 
-// Writes every contact event into one list shared by all receivers, as "self kind other".
-struct SharedLog : Component {
-    std::vector<std::string>* out = nullptr;
-    void Note(const char* kind, const std::string& other) {
-        if (out)
-            out->push_back(Name() + " " + kind + " " + other);
-    }
-    void OnCollisionEnter(const Collision& c) override { Note("enter", c.collider->Name()); }
-    void OnCollisionExit(const Collision& c) override { Note("exit", c.collider->Name()); }
-    void OnTriggerEnter(Collider& other) override { Note("tenter", other.Name()); }
-    void OnTriggerExit(Collider& other) override { Note("texit", other.Name()); }
-};
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-// A base before the fixture's world, so that the log outlives the world's last teardown.
-struct EventList {
-    std::vector<std::string> log;
-};
-
-struct PhysicsWorldContactsTest : EventList, PhysicsFixture {
-    SceneObject& Logged(SceneObject& o) {
-        o.AddComponent<SharedLog>().out = &log;
-        return o;
-    }
+struct PhysicsWorldContactsTest : ContactEvents, PhysicsFixture {
     // A stack of four boxes on a slab inside a trigger zone, a ball beside it, created in a
     // mixed order so that creation order, list order and teardown order differ.
     void BuildPile() {
@@ -71,7 +45,7 @@ TEST_F(PhysicsWorldContactsTest, TearingDownASceneEndsEveryContactInOrder) {
     ASSERT_TRUE(world.Scenes().LoadSceneNow("Empty"));
     // Objects go in scene order; each one still alive hears those before it leave, and nobody
     // hears its own exits.
-    EXPECT_EQ(Joined(log),
+    EXPECT_EQ(Take(),
               "B1 texit Zone\n"
               "B2 texit Zone\n"
               "Ball texit Zone\n"
@@ -92,7 +66,7 @@ TEST_F(PhysicsWorldContactsTest, DestroyingTheSlabOfAStackEndsItsContactsInPairO
     Destroy(world.Find("Ground"));
     Destroy(world.Find("B2"));
     // Each in the order of its pairs (by collider), the trigger zone's pair among them.
-    EXPECT_EQ(Joined(log),
+    EXPECT_EQ(Take(),
               "B1 exit Ground\n"
               "Ball exit Ground\n"
               "Zone texit B2\n"
@@ -103,10 +77,10 @@ TEST_F(PhysicsWorldContactsTest, DestroyingTheSlabOfAStackEndsItsContactsInPairO
 // A hook that ends other colliders' contacts while the step's events are being delivered: the
 // exits of those colliders come at once, and none is delivered twice.
 TEST_F(PhysicsWorldContactsTest, AHookEndingOtherCollidersMidDeliveryGivesEachExitOnce) {
-    struct Disabler : SharedLog {
+    struct Disabler : ContactEventLog {
         std::vector<Ref<Collider>> targets;
         void OnTriggerEnter(Collider& other) override {
-            SharedLog::OnTriggerEnter(other);
+            ContactEventLog::OnTriggerEnter(other);
             for (auto& t : targets) {
                 if (t)
                     t->SetEnabled(false);
@@ -130,7 +104,7 @@ TEST_F(PhysicsWorldContactsTest, AHookEndingOtherCollidersMidDeliveryGivesEachEx
         Steps(1);
     ASSERT_TRUE(disabler.targets.empty());
     // Disabled, not destroyed: both sides of each ended pair hear the exit.
-    EXPECT_EQ(Joined(log),
+    EXPECT_EQ(Take(),
               "Zone tenter Probe\n"
               "Probe tenter Zone\n"
               "Zone texit B2\n"

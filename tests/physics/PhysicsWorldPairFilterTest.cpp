@@ -5,45 +5,19 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "tests/physics/ContactEventLog.h"
 #include "tests/physics/PhysicsFixture.h"
 
 // The broadphase pair filter works from a record per collision object, refreshed when a body or
 // collider changes: pairs must appear and disappear after changes made once the objects are in
 // the simulation (layer, trigger flag, kind, a body's solids) as they do for objects built so.
 using namespace engine;
+using tarnwick::test::ContactEvents;
 using tarnwick::test::PhysicsFixture;
 
 namespace {
 
-struct Log : Component {
-    std::vector<std::string>* out = nullptr;
-    void Note(const char* kind, const std::string& other) {
-        if (out)
-            out->push_back(Name() + " " + kind + " " + other);
-    }
-    void OnCollisionEnter(const Collision& c) override { Note("enter", c.collider->Name()); }
-    void OnCollisionExit(const Collision& c) override { Note("exit", c.collider->Name()); }
-    void OnTriggerEnter(Collider& other) override { Note("tenter", other.Name()); }
-    void OnTriggerExit(Collider& other) override { Note("texit", other.Name()); }
-};
-
-struct EventList {
-    std::vector<std::string> log;
-    // The events since the last call, one per line.
-    std::string Take() {
-        std::string text;
-        for (const std::string& line : log)
-            text += line + "\n";
-        log.clear();
-        return text;
-    }
-};
-
-struct PhysicsWorldPairFilterTest : EventList, PhysicsFixture {
-    SceneObject& Logged(SceneObject& o) {
-        o.AddComponent<Log>().out = &log;
-        return o;
-    }
+struct PhysicsWorldPairFilterTest : ContactEvents, PhysicsFixture {
     RigidBody& FloatingBox(const std::string& name, const Vector3& position) {
         RigidBody& body = DynamicBox(name, position);
         body.SetUseGravity(false);

@@ -36,6 +36,12 @@ public:
     bool TimeOfImpact(const btBoxShape& box, btConvexCast::CastResult& result) const;
 
 private:
+    // The solve against the object whose support points `core` gives (with `margin`);
+    // `withShape(use)` calls use(shape) with the object as a Bullet shape, for the penetration
+    // case that Bullet's own detector takes.
+    template <class Core, class WithShape>
+    bool Cast(const Core& core, btScalar margin, WithShape withShape,
+              btConvexCast::CastResult& result) const;
     template <class ClosestPoints>
     bool Solve(ClosestPoints& computeClosestPoints, btConvexCast::CastResult& result) const;
 
