@@ -184,5 +184,32 @@ TEST(SegmentTriangleDistance, CasesAroundATriangle) {
             << k.p0.x() << " " << k.p0.y() << " " << k.p0.z();
 }
 
+// The early-out test gives the answer of the distance itself, for segments through, beside and
+// far from triangles of every shape, points and slivers included, at reaches around the distance.
+TEST(SegmentTriangleDistance, WithinAgreesWithTheDistance) {
+    std::uint32_t seed = 777u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto point = [&next](float r) { return btVector3(next(-r, r), next(-r, r), next(-r, r)); };
+    int within = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const btVector3 a = point(2.0f);
+        const btVector3 b = i % 7 == 0 ? a : point(2.0f);  // some without area
+        const btVector3 c = i % 11 == 0 ? a.lerp(b, 0.5f) : point(2.0f);
+        const btVector3 p0 = point(3.0f);
+        const btVector3 p1 = i % 5 == 0 ? p0 : p0 + point(2.0f);  // some points
+        const double d2 = SegmentTriangleDistanceSquared(p0, p1, a, b, c);
+        for (const double scale : {0.0, 0.5, 0.999, 1.0, 1.001, 2.0}) {
+            const double reach2 = d2 * scale;
+            ASSERT_EQ(SegmentTriangleWithin(p0, p1, a, b, c, reach2), d2 <= reach2)
+                << "case " << i << " scale " << scale;
+            within += d2 <= reach2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(within, 40000);
+}
+
 }  // namespace
 }  // namespace engine::detail
