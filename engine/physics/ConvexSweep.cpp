@@ -560,7 +560,7 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
     btVector3 castShapeAabbMin, castShapeAabbMax;
     {
         btVector3 linVel, angVel;
-        btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+        UnitTimeVelocity(from, to, linVel, angVel);
         btVector3 zeroLinVel;
         zeroLinVel.setValue(0, 0, 0);
         btTransform R;
