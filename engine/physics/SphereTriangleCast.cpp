@@ -164,7 +164,7 @@ bool SphereTriangleCast::Solve(ClosestPoints& computeClosestPoints,
 template <class Core, class WithShape>
 bool SphereTriangleCast::Cast(const Core& core, btScalar margin, WithShape withShape,
                               btConvexCast::CastResult& result) const {
-    btVoronoiSimplexSolver simplexSolver;
+    gjk::SimplexSolver simplexSolver;
     const btScalar marginA = sphere_.getMargin();
     const gjk::SphereCore a;
     auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,
