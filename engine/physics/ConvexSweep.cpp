@@ -438,6 +438,10 @@ public:
     }
     bool found = false;
 
+    // The box outside which every triangle is dropped.
+    const btVector3& Min() const { return min_; }
+    const btVector3& Max() const { return max_; }
+
 private:
     btVector3 point_;
     double reach2_;
@@ -479,7 +483,13 @@ private:
         const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
         const btVector3 extent(grow, grow, grow);
         NearTriangle near(center, reach);
-        shape->processAllTriangles(&near, center - extent, center + extent);
+        // The test drops every triangle wholly outside its box first thing: the world's
+        // heightfield leaves out the cells that hold only such triangles.
+        if (const auto* heightfield = dynamic_cast<const HeightfieldShape*>(shape))
+            heightfield->ProcessTrianglesWithin(&near, center - extent, center + extent, near.Min(),
+                                                near.Max());
+        else
+            shape->processAllTriangles(&near, center - extent, center + extent);
         return !near.found;
     }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/bullet/HeightfieldShape.h"
 #include "tests/physics/FloatBits.h"
 
 namespace engine::detail {
@@ -62,8 +63,9 @@ struct RecordingContacts : btCollisionWorld::ContactResultCallback {
 };
 
 // A hilly 100 m heightfield of 2 m cells (rises up to 45 degrees), with stair blocks and a ball
-// standing on it: what a character's probes meet.
-class SweepWorld : public ::testing::Test {
+// standing on it: what a character's probes meet. The field is Bullet's own shape, or (with the
+// parameter) the world's HeightfieldShape, whose clipped walks the sweep and the contact test take.
+class SweepWorld : public ::testing::TestWithParam<bool> {
 protected:
     SweepWorld()
         : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &configuration_) {
@@ -72,8 +74,12 @@ protected:
             for (int x = 0; x < N; ++x)
                 heights_.push_back(1.0f + std::sin(x * 0.9f) * std::cos(z * 0.7f) +
                                    0.3f * std::sin(x * 2.3f + z * 1.1f));
-        field_ = std::make_unique<btHeightfieldTerrainShape>(N, N, heights_.data(), -0.5f, 2.5f, 1,
-                                                             false);
+        if (GetParam())
+            field_ =
+                std::make_unique<HeightfieldShape>(N, N, heights_.data(), -0.5f, 2.5f, 1, false);
+        else
+            field_ = std::make_unique<btHeightfieldTerrainShape>(N, N, heights_.data(), -0.5f, 2.5f,
+                                                                 1, false);
         field_->setLocalScaling({2.0f, 1.0f, 2.0f});
         Add(*field_, {0.0f, 1.0f, 0.0f});
         for (int i = 0; i < 5; ++i) {
@@ -115,7 +121,7 @@ protected:
     std::uint32_t seed_ = 12345u;
 };
 
-TEST_F(SweepWorld, SweepsReportWhatTheSimulationsSweepReports) {
+TEST_P(SweepWorld, SweepsReportWhatTheSimulationsSweepReports) {
     btSphereShape sphere(0.27f);
     btCapsuleShape capsule(0.15f, 1.5f);
     int hits = 0;
@@ -141,7 +147,7 @@ TEST_F(SweepWorld, SweepsReportWhatTheSimulationsSweepReports) {
     EXPECT_GT(hits, 1500);
 }
 
-TEST_F(SweepWorld, ContactTestsReportWhatTheSimulationsContactTestReports) {
+TEST_P(SweepWorld, ContactTestsReportWhatTheSimulationsContactTestReports) {
     btSphereShape sphere(0.27f);
     btCapsuleShape capsule(0.3f, 1.2f);
     int touching = 0;
@@ -163,6 +169,8 @@ TEST_F(SweepWorld, ContactTestsReportWhatTheSimulationsContactTestReports) {
     }
     EXPECT_GT(touching, 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(BulletsAndOurField, SweepWorld, ::testing::Bool());
 
 TEST(SegmentTriangleDistance, CasesAroundATriangle) {
     const btVector3 a(0, 0, 0), b(2, 0, 0), c(0, 0, 2);
