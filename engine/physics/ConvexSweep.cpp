@@ -500,6 +500,53 @@ private:
     double farthest_;
 };
 
+// btCollisionWorld::rayTestSingleInternal's result bridge for a concave shape (a local class
+// there): each triangle hit, its normal turned into the world, to the result callback.
+struct BridgeTriangleRaycastCallback : public btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* m_resultCallback;
+    const btCollisionObject* m_collisionObject;
+    const btConcaveShape* m_triangleMesh;
+    btTransform m_colObjWorldTransform;
+
+    BridgeTriangleRaycastCallback(const btVector3& from, const btVector3& to,
+                                  btCollisionWorld::RayResultCallback* resultCallback,
+                                  const btCollisionObject* collisionObject,
+                                  const btConcaveShape* triangleMesh,
+                                  const btTransform& colObjWorldTransform)
+        : btTriangleRaycastCallback(from, to, resultCallback->m_flags),
+          m_resultCallback(resultCallback),
+          m_collisionObject(collisionObject),
+          m_triangleMesh(triangleMesh),
+          m_colObjWorldTransform(colObjWorldTransform) {}
+
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId,
+                       int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        btVector3 hitNormalWorld = m_colObjWorldTransform.getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult rayResult(m_collisionObject, &shapeInfo, hitNormalWorld,
+                                                   hitFraction);
+        bool normalInWorldSpace = true;
+        return m_resultCallback->addSingleResult(rayResult, normalInWorldSpace);
+    }
+};
+
+// The heightfield branch of btCollisionWorld::rayTestSingleInternal for the world's
+// HeightfieldShape, its walk through HeightfieldShape::PerformRaycast.
+void RayTestHeightfield(const btTransform& rayFromTrans, const btTransform& rayToTrans,
+                        const btCollisionObject& object, const HeightfieldShape& heightField,
+                        btCollisionWorld::RayResultCallback& resultCallback) {
+    const btTransform& colObjWorldTransform = object.getWorldTransform();
+    btTransform worldTocollisionObject = colObjWorldTransform.inverse();
+    btVector3 rayFromLocal = worldTocollisionObject * rayFromTrans.getOrigin();
+    btVector3 rayToLocal = worldTocollisionObject * rayToTrans.getOrigin();
+    BridgeTriangleRaycastCallback rcb(rayFromLocal, rayToLocal, &resultCallback, &object,
+                                      &heightField, colObjWorldTransform);
+    rcb.m_hitFraction = resultCallback.m_closestHitFraction;
+    heightField.PerformRaycast(&rcb, rayFromLocal, rayToLocal);
+}
+
 // btCollisionWorld::rayTest's broadphase callback (btSingleRayCallback): each object whose
 // bounds the ray crosses, through rayTestSingle, until a hit at the very start.
 class RayWalk : public btBroadphaseRayCallback {
@@ -527,9 +574,18 @@ public:
         if (result_.m_closestHitFraction == btScalar(0.f))
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (result_.needsCollision(object->getBroadphaseHandle()))
-            world_.rayTestSingle(rayFromTrans_, rayToTrans_, object, object->getCollisionShape(),
-                                 object->getWorldTransform(), result_);
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+            (result_.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) == 0) {
+            if (const auto* field = dynamic_cast<const HeightfieldShape*>(shape)) {
+                RayTestHeightfield(rayFromTrans_, rayToTrans_, *object, *field, result_);
+                return true;
+            }
+        }
+        world_.rayTestSingle(rayFromTrans_, rayToTrans_, object, shape, object->getWorldTransform(),
+                             result_);
         return true;
     }
 

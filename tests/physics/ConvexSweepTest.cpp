@@ -62,6 +62,27 @@ struct RecordingContacts : btCollisionWorld::ContactResultCallback {
     std::vector<ContactCall> calls;
 };
 
+struct RayCall {
+    const btCollisionObject* object;
+    int part, triangle;
+    std::uint32_t fraction, nx, ny, nz;
+    bool operator==(const RayCall&) const = default;
+};
+
+// Keeps the nearest hit as Bullet's closest-hit callback does, and records every call.
+struct RecordingRay : btCollisionWorld::ClosestRayResultCallback {
+    RecordingRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const btVector3& n = r.m_hitNormalLocal;
+        calls.push_back({r.m_collisionObject,
+                         r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1,
+                         r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+                         Bits(r.m_hitFraction), Bits(n.x()), Bits(n.y()), Bits(n.z())});
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    std::vector<RayCall> calls;
+};
+
 // A hilly 100 m heightfield of 2 m cells (rises up to 45 degrees), with stair blocks and a ball
 // standing on it: what a character's probes meet. The field is Bullet's own shape, or (with the
 // parameter) the world's HeightfieldShape, whose clipped walks the sweep and the contact test take.
@@ -168,6 +189,31 @@ TEST_P(SweepWorld, ContactTestsReportWhatTheSimulationsContactTestReports) {
         }
     }
     EXPECT_GT(touching, 1000);
+}
+
+// Rays through the world's leaf lists (and, on HeightfieldShape, its own walk of a ray within one
+// cell): every result call as btCollisionWorld::rayTest makes it.
+TEST_P(SweepWorld, RaysReportWhatTheSimulationsRayTestReports) {
+    NearbyLeaves nearby;
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const btVector3 from(Next(-30.0f, 30.0f), Next(0.5f, 5.0f), Next(-30.0f, 30.0f));
+        // Mostly straight down (the ground, step and slide probes), a few with a little lean
+        // (still within a cell), else any way.
+        btVector3 dir(0, -1, 0);
+        if (i % 4 == 1)
+            dir = btVector3(Next(-0.01f, 0.01f), -1, Next(-0.01f, 0.01f));
+        else if (i % 4 == 2)
+            dir = btVector3(Next(-1, 1), Next(-1, 0.2f), Next(-1, 1));
+        const btVector3 to = from + dir.normalized() * Next(0.2f, 6.0f);
+        RecordingRay theirs(from, to);
+        world_.rayTest(from, to, theirs);
+        RecordingRay ours(from, to);
+        RayTest(world_, from, to, ours, &nearby);
+        ASSERT_EQ(ours.calls, theirs.calls) << "ray " << i;
+        hits += theirs.hasHit() ? 1 : 0;
+    }
+    EXPECT_GT(hits, 1500);
 }
 
 INSTANTIATE_TEST_SUITE_P(BulletsAndOurField, SweepWorld, ::testing::Bool());

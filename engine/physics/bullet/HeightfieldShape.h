@@ -24,6 +24,12 @@ public:
                                 const btVector3& aabbMax, const btVector3& clipMin,
                                 const btVector3& clipMax) const;
 
+    // btHeightfieldTerrainShape::performRaycast (the walk of a ray test, in the field's frame):
+    // a ray within one cell (a vertical one) has that cell's vertices computed inline, the same
+    // bits in the same order; any other ray, or any other kind of heightfield, walks Bullet's.
+    void PerformRaycast(btTriangleCallback* callback, const btVector3& raySource,
+                        const btVector3& rayTarget) const;
+
     // Bullet's own walk, for comparison.
     void BulletProcessAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                    const btVector3& aabbMax) const {
