@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 
 #include "engine/physics/bullet/HeightfieldShape.h"
 #include "engine/physics/bullet/SphereTriangleCast.h"
@@ -162,6 +163,13 @@ void SegmentTriangleCandidates(const btVector3& p0, const btVector3& p1, const b
     if (offer(SegmentSegmentDistanceSquared(s0, s1, tb, tc)))
         return;
     offer(SegmentSegmentDistanceSquared(s0, s1, tc, ta));
+}
+
+// The shape as the world's own heightfield shape, or null for any other shape (its exact type
+// compared: cheaper than a cast through the hierarchy, on every ray).
+const HeightfieldShape* AsHeightfieldShape(const btCollisionShape* shape) {
+    return typeid(*shape) == typeid(HeightfieldShape) ? static_cast<const HeightfieldShape*>(shape)
+                                                      : nullptr;
 }
 
 // Whether a triangle lies wholly on one side of a box.
@@ -338,7 +346,7 @@ void SweepHeightfield(const btConvexShape& castShape, const btTransform& convexF
     rayAabbMaxLocal += boxMaxLocal;
     // The cast drops every triangle wholly outside the path's bounds first thing: the world's
     // heightfield leaves out the cells that hold only such triangles.
-    if (const auto* field = dynamic_cast<const HeightfieldShape*>(concaveShape))
+    if (const auto* field = AsHeightfieldShape(concaveShape))
         field->ProcessTrianglesWithin(&tccb, rayAabbMinLocal, rayAabbMaxLocal, tccb.PathMin(),
                                       tccb.PathMax());
     else
@@ -485,7 +493,7 @@ private:
         NearTriangle near(center, reach);
         // The test drops every triangle wholly outside its box first thing: the world's
         // heightfield leaves out the cells that hold only such triangles.
-        if (const auto* heightfield = dynamic_cast<const HeightfieldShape*>(shape))
+        if (const auto* heightfield = AsHeightfieldShape(shape))
             heightfield->ProcessTrianglesWithin(&near, center - extent, center + extent, near.Min(),
                                                 near.Max());
         else
@@ -579,7 +587,7 @@ public:
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
             (result_.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) == 0) {
-            if (const auto* field = dynamic_cast<const HeightfieldShape*>(shape)) {
+            if (const auto* field = AsHeightfieldShape(shape)) {
                 RayTestHeightfield(rayFromTrans_, rayToTrans_, *object, *field, result_);
                 return true;
             }

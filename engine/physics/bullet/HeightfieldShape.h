@@ -10,7 +10,7 @@ namespace engine::detail {
 // thousand characters is a visible share of a frame. For float samples with Y up (what the world
 // builds) the walk here hands over the same triangles, in the same order, with the same vertex
 // bits, part and triangle indices as Bullet's own; any other kind of heightfield walks Bullet's.
-class HeightfieldShape : public btHeightfieldTerrainShape {
+class HeightfieldShape final : public btHeightfieldTerrainShape {
 public:
     using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
 
