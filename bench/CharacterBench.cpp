@@ -43,6 +43,10 @@
 // the game's own rates (frames of 1/60 s, physics steps of 0.02 s, so five frames in six step),
 // one core, and times every frame: mean and 95th percentile per frame, and the mean per
 // character. Goal at 1 000: mean and 95th percentile <= 16 ms.
+//
+// Each run of ours ends with a state fingerprint: every character's pose, velocity and ground
+// probe results after every frame, folded into one hash (outside the timed part). Two builds
+// printing the same fingerprints ran the same characters the same way, bit for bit.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -53,8 +57,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -378,8 +384,9 @@ public:
             capsule.SetCenter({0, HEIGHT / 2, 0});
             if (controllers) {
                 player.AddComponent<engine::Animator>().SetController(controller);
-                player.AddComponent<Tarnwick::Runtime::TPController>().SetLocomotionType(
-                    Tarnwick::Runtime::LocomotionType::Free);
+                auto& tpc = player.AddComponent<Tarnwick::Runtime::TPController>();
+                tpc.SetLocomotionType(Tarnwick::Runtime::LocomotionType::Free);
+                characters_.push_back(&tpc);
             }
             if (controllers && extras) {
                 auto& ik = player.AddComponent<Tarnwick::Runtime::CharacterIKSystem>();
@@ -414,8 +421,41 @@ public:
         world_.Step(frame);
     }
 
+    // Folds every character's state after a frame into `hash` (FNV-1a over the bits): the pose,
+    // velocity and what the ground probes found. Equal prints of two builds mean the same
+    // behaviour frame by frame; run outside the timed part.
+    void Fingerprint(std::uint64_t& hash) const {
+        auto fold = [&hash](const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i)
+                hash = (hash ^ bytes[i]) * 1099511628211ull;
+        };
+        auto vector = [&fold](const Vector3& v) {
+            const float f[3] = {v.x, v.y, v.z};
+            fold(f, sizeof f);
+        };
+        for (const engine::RigidBody* body : bodies_) {
+            vector(body->Position());
+            vector(body->Velocity());
+        }
+        for (const Tarnwick::Runtime::TPController* c : characters_) {
+            const engine::Quaternion q = c->GetCharacterTransform().Rotation();
+            const float state[6] = {
+                c->GetGroundDistance(), c->GetVerticalVelocity(), c->GetSpeed(), q.x, q.y, q.w};
+            fold(state, sizeof state);
+            const bool flags[3] = {c->IsGrounded(), c->IsSliding(), c->IsJumping()};
+            fold(flags, sizeof flags);
+            const engine::RaycastHit& hit = c->GetGroundHit();
+            vector(hit.point);
+            vector(hit.normal);
+            fold(&hit.distance, sizeof hit.distance);
+            fold(&hit.triangleIndex, sizeof hit.triangleIndex);
+        }
+    }
+
 private:
     bool controllers_;
+    std::vector<Tarnwick::Runtime::TPController*> characters_;
     engine::World world_;
     std::vector<engine::RigidBody*> bodies_;
 };
@@ -427,6 +467,15 @@ Measurement ours;
 Measurement theirs;
 Measurement bodiesOnly;
 Measurement withExtras;
+
+// Each run's state fingerprint (see OurSide::Fingerprint), printed at the end.
+struct Fingerprint {
+    const char* name;
+    long characters;
+    std::uint64_t hash;
+};
+std::vector<Fingerprint> fingerprints;
+constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ull;
 
 // Both sides built on the same course, then stepped interleaved frame by frame, each timed on its
 // own. Every figure of ours comes from such a run, so that all of them share the same conditions
@@ -447,12 +496,14 @@ void RunPair(benchmark::State& state, const char* name, bool controllers, bool e
     double theirsSeconds = 0.0;
     long frames = 0;
     tarnwick::bench::SteadyAllocations allocations;
+    std::uint64_t hash = FNV_OFFSET;
     for (auto _ : state) {
         allocations.Begin();
         const auto start = std::chrono::steady_clock::now();
         tarnwick.Step();
         oursSeconds += Seconds(start);
         allocations.End();
+        tarnwick.Fingerprint(hash);
         const auto middle = std::chrono::steady_clock::now();
         bullet.Step();
         theirsSeconds += Seconds(middle);
@@ -465,6 +516,7 @@ void RunPair(benchmark::State& state, const char* name, bool controllers, bool e
     state.counters["theirs_us_per_character_frame"] = outTheirs.secondsPerCharacterFrame * 1e6;
     state.counters["ratio"] = outOurs.secondsPerCharacterFrame / outTheirs.secondsPerCharacterFrame;
     allocations.Report(state, name);
+    fingerprints.push_back({name, CHARACTERS, hash});
 }
 
 // The fair pair: the ratio against the goal.
@@ -501,11 +553,14 @@ void BM_CharacterScaling(benchmark::State& state) {
         tarnwick.Step(GAME_FRAME);
     std::vector<double> frames;
     frames.reserve(SCALING_FRAMES);
+    std::uint64_t hash = FNV_OFFSET;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         tarnwick.Step(GAME_FRAME);
         frames.push_back(Seconds(start) * 1e3);
+        tarnwick.Fingerprint(hash);
     }
+    fingerprints.push_back({"BM_CharacterScaling", count, hash});
     double sum = 0.0;
     for (double f : frames)
         sum += f;
@@ -561,5 +616,9 @@ int main(int argc, char** argv) {
     if (bodiesOnly.secondsPerCharacterFrame > 0)
         std::printf("of ours, the physics scene alone (bodies pushed, no controller): %.2f us\n",
                     bodiesOnly.secondsPerCharacterFrame * 1e6);
+    // The same prints from two builds: the same character behaviour in every frame.
+    for (const Fingerprint& f : fingerprints)
+        std::printf("state fingerprint %s/%ld: %016llx\n", f.name, f.characters,
+                    static_cast<unsigned long long>(f.hash));
     return 0;
 }

@@ -56,7 +56,7 @@ public:
         input.m_transformA = body0Wrap->getWorldTransform();
         input.m_transformB = body1Wrap->getWorldTransform();
 
-        btVoronoiSimplexSolver simplexSolver;
+        gjk::SimplexSolver simplexSolver;
         const auto& capsule = static_cast<const btCapsuleShape&>(*min0);
         const auto& triangle = static_cast<const btTriangleShape&>(*min1);
         const gjk::CapsuleCore a{capsule.getHalfHeight(), capsule.getUpAxis()};

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <typeinfo>
 
 #include "engine/physics/bullet/HeightfieldShape.h"
 #include "engine/physics/bullet/SphereTriangleCast.h"
@@ -116,6 +118,60 @@ double SegmentSegmentDistanceSquared(const Vec& p1, const Vec& q1, const Vec& p2
     return Length2((p1 + d1 * s) - (p2 + d2 * t));
 }
 
+// Hands `take` the squared distance of each candidate for the nearest pair of segment [p0, p1]
+// and triangle (a, b, c), the least so far each time, until `take` returns true. The nearest pair
+// has an end of the segment or an edge of the triangle in it, unless the segment passes through
+// the triangle: then the point where it crosses the plane is (all but) on the triangle. Every
+// candidate is a true distance, so the least is the distance; the crossing comes first, as a
+// sweep that reaches a triangle mostly passes through it.
+template <class Take>
+void SegmentTriangleCandidates(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                               const btVector3& b, const btVector3& c, Take take) {
+    const Vec s0 = V(p0);
+    const Vec s1 = V(p1);
+    const Vec ta = V(a);
+    const Vec tb = V(b);
+    const Vec tc = V(c);
+    const Vec n = Cross(tb - ta, tc - ta);
+    const double n2 = Length2(n);
+    if (n2 <= 1e-24) {
+        take(0.0);  // no area: never skipped
+        return;
+    }
+    double best = std::numeric_limits<double>::infinity();
+    auto offer = [&](double d2) {
+        best = std::min(best, d2);
+        return take(best);
+    };
+    const double e0 = Dot(s0 - ta, n);
+    const double e1 = Dot(s1 - ta, n);
+    if ((e0 <= 0.0 && e1 >= 0.0) || (e0 >= 0.0 && e1 <= 0.0)) {
+        const double t = e0 == e1 ? 0.0 : e0 / (e0 - e1);
+        const Vec q = s0 + (s1 - s0) * t;
+        if (offer(Length2(q - ClosestOnTriangle(q, ta, tb, tc))))
+            return;
+    }
+    if (offer(Length2(s0 - ClosestOnTriangle(s0, ta, tb, tc))))
+        return;
+    // A point (a segment of no length) is done: its edge distances are the same point's.
+    if (p0.x() == p1.x() && p0.y() == p1.y() && p0.z() == p1.z())
+        return;
+    if (offer(Length2(s1 - ClosestOnTriangle(s1, ta, tb, tc))))
+        return;
+    if (offer(SegmentSegmentDistanceSquared(s0, s1, ta, tb)))
+        return;
+    if (offer(SegmentSegmentDistanceSquared(s0, s1, tb, tc)))
+        return;
+    offer(SegmentSegmentDistanceSquared(s0, s1, tc, ta));
+}
+
+// The shape as the world's own heightfield shape, or null for any other shape (its exact type
+// compared: cheaper than a cast through the hierarchy, on every ray).
+const HeightfieldShape* AsHeightfieldShape(const btCollisionShape* shape) {
+    return typeid(*shape) == typeid(HeightfieldShape) ? static_cast<const HeightfieldShape*>(shape)
+                                                      : nullptr;
+}
+
 // Whether a triangle lies wholly on one side of a box.
 bool OutsideBox(const btVector3* triangle, const btVector3& min, const btVector3& max) {
     btVector3 lo = triangle[0];
@@ -143,25 +199,29 @@ public:
           object_(object),
           from_(fromLocal),
           to_(toLocal),
-          reach2_(reach * reach) {
+          reach2_(reach * reach),
+          grow_(static_cast<btScalar>(reach) + btScalar(0.001)),
+          end_(toLocal) {
         // The path's bounds grown by the reach, rounded outwards by a millimetre more.
-        const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
+        const btScalar grow = grow_;
         pathMin_ = fromLocal;
         pathMin_.setMin(toLocal);
         pathMax_ = fromLocal;
         pathMax_.setMax(toLocal);
         pathMin_ -= btVector3(grow, grow, grow);
         pathMax_ += btVector3(grow, grow, grow);
+        endMin_ = pathMin_;
+        endMax_ = pathMax_;
         if (SphereTriangleCast::Applies(*castShape, from, to, fieldToWorld))
             sphere_.emplace(static_cast<const btSphereShape&>(*castShape), from, to, fieldToWorld);
     }
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
         // Most triangles the heightfield hands over lie wholly to one side of the path's bounds.
-        if (OutsideBox(triangle, pathMin_, pathMax_))
+        UpdateReachedEnd();
+        if (OutsideBox(triangle, endMin_, endMax_))
             return;
-        if (SegmentTriangleDistanceSquared(from_, to_, triangle[0], triangle[1], triangle[2]) >
-            reach2_)
+        if (!SegmentTriangleWithin(from_, end_, triangle[0], triangle[1], triangle[2], reach2_))
             return;
         if (sphere_ && SphereTriangleCast::Handles(triangle)) {
             ProcessWithSphere(triangle, partId, triangleIndex);
@@ -188,6 +248,28 @@ public:
     const btVector3& PathMax() const { return pathMax_; }
 
 private:
+    // The part of the path a hit can still be reported on, from the start to end_, and its
+    // bounds grown by the reach (endMin_, endMax_). reportHit drops every hit beyond the result's
+    // nearest fraction so far, and a solve that reports a fraction has the shape within a
+    // millimetre of the triangle there (its loop ends once the distance falls to a millimetre):
+    // a triangle farther than the reach from the path up to that fraction can only be hit
+    // beyond it (or not at all). The end's rounding, a few micrometres, is far below the slack
+    // in the reach.
+    void UpdateReachedEnd() {
+        const btScalar fraction = std::min(result_->m_closestHitFraction, btScalar(1.));
+        if (fraction == endFraction_)
+            return;
+        endFraction_ = fraction;
+        end_ = fraction == btScalar(1.) ? to_ : from_.lerp(to_, fraction);
+        const btVector3 grow(grow_, grow_, grow_);
+        endMin_ = from_;
+        endMin_.setMin(end_);
+        endMax_ = from_;
+        endMax_.setMax(end_);
+        endMin_ -= grow;
+        endMax_ += grow;
+    }
+
     // btTriangleConvexcastCallback::processTriangle with its solve done by SphereTriangleCast.
     void ProcessWithSphere(btVector3* triangle, int partId, int triangleIndex) {
         btConvexCast::CastResult castResult;
@@ -208,8 +290,13 @@ private:
     btVector3 from_;
     btVector3 to_;
     double reach2_;
+    btScalar grow_;  // the reach rounded outwards by a millimetre (m)
     btVector3 pathMin_;
     btVector3 pathMax_;
+    btScalar endFraction_ = btScalar(1.);
+    btVector3 end_;
+    btVector3 endMin_;
+    btVector3 endMax_;
     std::optional<SphereTriangleCast> sphere_;
 };
 
@@ -259,7 +346,7 @@ void SweepHeightfield(const btConvexShape& castShape, const btTransform& convexF
     rayAabbMaxLocal += boxMaxLocal;
     // The cast drops every triangle wholly outside the path's bounds first thing: the world's
     // heightfield leaves out the cells that hold only such triangles.
-    if (const auto* field = dynamic_cast<const HeightfieldShape*>(concaveShape))
+    if (const auto* field = AsHeightfieldShape(concaveShape))
         field->ProcessTrianglesWithin(&tccb, rayAabbMinLocal, rayAabbMaxLocal, tccb.PathMin(),
                                       tccb.PathMax());
     else
@@ -354,11 +441,14 @@ public:
     void processTriangle(btVector3* triangle, int, int) override {
         if (found || OutsideBox(triangle, min_, max_))
             return;
-        if (SegmentTriangleDistanceSquared(point_, point_, triangle[0], triangle[1], triangle[2]) <=
-            reach2_)
+        if (SegmentTriangleWithin(point_, point_, triangle[0], triangle[1], triangle[2], reach2_))
             found = true;
     }
     bool found = false;
+
+    // The box outside which every triangle is dropped.
+    const btVector3& Min() const { return min_; }
+    const btVector3& Max() const { return max_; }
 
 private:
     btVector3 point_;
@@ -401,7 +491,13 @@ private:
         const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
         const btVector3 extent(grow, grow, grow);
         NearTriangle near(center, reach);
-        shape->processAllTriangles(&near, center - extent, center + extent);
+        // The test drops every triangle wholly outside its box first thing: the world's
+        // heightfield leaves out the cells that hold only such triangles.
+        if (const auto* heightfield = AsHeightfieldShape(shape))
+            heightfield->ProcessTrianglesWithin(&near, center - extent, center + extent, near.Min(),
+                                                near.Max());
+        else
+            shape->processAllTriangles(&near, center - extent, center + extent);
         return !near.found;
     }
 
@@ -411,6 +507,53 @@ private:
     double bound_;
     double farthest_;
 };
+
+// btCollisionWorld::rayTestSingleInternal's result bridge for a concave shape (a local class
+// there): each triangle hit, its normal turned into the world, to the result callback.
+struct BridgeTriangleRaycastCallback : public btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* m_resultCallback;
+    const btCollisionObject* m_collisionObject;
+    const btConcaveShape* m_triangleMesh;
+    btTransform m_colObjWorldTransform;
+
+    BridgeTriangleRaycastCallback(const btVector3& from, const btVector3& to,
+                                  btCollisionWorld::RayResultCallback* resultCallback,
+                                  const btCollisionObject* collisionObject,
+                                  const btConcaveShape* triangleMesh,
+                                  const btTransform& colObjWorldTransform)
+        : btTriangleRaycastCallback(from, to, resultCallback->m_flags),
+          m_resultCallback(resultCallback),
+          m_collisionObject(collisionObject),
+          m_triangleMesh(triangleMesh),
+          m_colObjWorldTransform(colObjWorldTransform) {}
+
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId,
+                       int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        btVector3 hitNormalWorld = m_colObjWorldTransform.getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult rayResult(m_collisionObject, &shapeInfo, hitNormalWorld,
+                                                   hitFraction);
+        bool normalInWorldSpace = true;
+        return m_resultCallback->addSingleResult(rayResult, normalInWorldSpace);
+    }
+};
+
+// The heightfield branch of btCollisionWorld::rayTestSingleInternal for the world's
+// HeightfieldShape, its walk through HeightfieldShape::PerformRaycast.
+void RayTestHeightfield(const btTransform& rayFromTrans, const btTransform& rayToTrans,
+                        const btCollisionObject& object, const HeightfieldShape& heightField,
+                        btCollisionWorld::RayResultCallback& resultCallback) {
+    const btTransform& colObjWorldTransform = object.getWorldTransform();
+    btTransform worldTocollisionObject = colObjWorldTransform.inverse();
+    btVector3 rayFromLocal = worldTocollisionObject * rayFromTrans.getOrigin();
+    btVector3 rayToLocal = worldTocollisionObject * rayToTrans.getOrigin();
+    BridgeTriangleRaycastCallback rcb(rayFromLocal, rayToLocal, &resultCallback, &object,
+                                      &heightField, colObjWorldTransform);
+    rcb.m_hitFraction = resultCallback.m_closestHitFraction;
+    heightField.PerformRaycast(&rcb, rayFromLocal, rayToLocal);
+}
 
 // btCollisionWorld::rayTest's broadphase callback (btSingleRayCallback): each object whose
 // bounds the ray crosses, through rayTestSingle, until a hit at the very start.
@@ -439,9 +582,18 @@ public:
         if (result_.m_closestHitFraction == btScalar(0.f))
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (result_.needsCollision(object->getBroadphaseHandle()))
-            world_.rayTestSingle(rayFromTrans_, rayToTrans_, object, object->getCollisionShape(),
-                                 object->getWorldTransform(), result_);
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE &&
+            (result_.m_flags & btTriangleRaycastCallback::kF_DisableHeightfieldAccelerator) == 0) {
+            if (const auto* field = AsHeightfieldShape(shape)) {
+                RayTestHeightfield(rayFromTrans_, rayToTrans_, *object, *field, result_);
+                return true;
+            }
+        }
+        world_.rayTestSingle(rayFromTrans_, rayToTrans_, object, shape, object->getWorldTransform(),
+                             result_);
         return true;
     }
 
@@ -456,31 +608,22 @@ private:
 
 double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& a,
                                       const btVector3& b, const btVector3& c) {
-    const Vec s0 = V(p0);
-    const Vec s1 = V(p1);
-    const Vec ta = V(a);
-    const Vec tb = V(b);
-    const Vec tc = V(c);
-    const Vec n = Cross(tb - ta, tc - ta);
-    const double n2 = Length2(n);
-    if (n2 <= 1e-24)
-        return 0.0;  // no area: never skipped
-    // The nearest pair has an end of the segment or an edge of the triangle in it, unless the
-    // segment passes through the triangle: then the point where it crosses the plane is (all but)
-    // on the triangle. Every candidate is a true distance, so the least is the distance.
-    double best = Length2(s0 - ClosestOnTriangle(s0, ta, tb, tc));
-    const double e0 = Dot(s0 - ta, n);
-    const double e1 = Dot(s1 - ta, n);
-    if ((e0 <= 0.0 && e1 >= 0.0) || (e0 >= 0.0 && e1 <= 0.0)) {
-        const double t = e0 == e1 ? 0.0 : e0 / (e0 - e1);
-        const Vec q = s0 + (s1 - s0) * t;
-        best = std::min(best, Length2(q - ClosestOnTriangle(q, ta, tb, tc)));
-    }
-    best = std::min(best, Length2(s1 - ClosestOnTriangle(s1, ta, tb, tc)));
-    best = std::min(best, SegmentSegmentDistanceSquared(s0, s1, ta, tb));
-    best = std::min(best, SegmentSegmentDistanceSquared(s0, s1, tb, tc));
-    best = std::min(best, SegmentSegmentDistanceSquared(s0, s1, tc, ta));
+    double best = 0.0;
+    SegmentTriangleCandidates(p0, p1, a, b, c, [&best](double d2) {
+        best = d2;
+        return false;
+    });
     return best;
+}
+
+bool SegmentTriangleWithin(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                           const btVector3& b, const btVector3& c, double reach2) {
+    bool within = false;
+    SegmentTriangleCandidates(p0, p1, a, b, c, [&within, reach2](double d2) {
+        within = d2 <= reach2;
+        return within;
+    });
+    return within;
 }
 
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
@@ -491,7 +634,7 @@ void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTr
     btVector3 castShapeAabbMin, castShapeAabbMax;
     {
         btVector3 linVel, angVel;
-        btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+        UnitTimeVelocity(from, to, linVel, angVel);
         btVector3 zeroLinVel;
         zeroLinVel.setValue(0, 0, 0);
         btTransform R;

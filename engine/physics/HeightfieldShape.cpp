@@ -1,11 +1,13 @@
-// The walk below follows btHeightfieldTerrainShape::processAllTriangles of Bullet 3.24
-// (zlib licence, Copyright (c) 2003-2009 Erwin Coumans, http://bulletphysics.org), altered: the
-// vertices are computed inline for float samples with Y up; the arithmetic and the order of
-// operations are Bullet's, so the bits are too.
+// The walks below follow btHeightfieldTerrainShape::processAllTriangles and performRaycast
+// (its one-cell case, with ProcessTrianglesAction::exec) of Bullet 3.24 (zlib licence, Copyright
+// (c) 2003-2009 Erwin Coumans, http://bulletphysics.org), altered: the vertices are computed
+// inline for float samples with Y up; the arithmetic and the order of operations are Bullet's, so
+// the bits are too.
 #include "engine/physics/bullet/HeightfieldShape.h"
 
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
+#include <cmath>
 #include <typeinfo>
 
 namespace engine::detail {
@@ -66,6 +68,63 @@ void HeightfieldShape::ProcessTrianglesWithin(btTriangleCallback* callback,
         return;
     }
     Walk(callback, aabbMin, aabbMax, &clipMin, &clipMax);
+}
+
+void HeightfieldShape::PerformRaycast(btTriangleCallback* callback, const btVector3& raySource,
+                                      const btVector3& rayTarget) const {
+    if (m_heightDataType != PHY_FLOAT || m_upAxis != 1) {
+        performRaycast(callback, raySource, rayTarget);
+        return;
+    }
+    // Bullet's: transform to cell-local.
+    btVector3 beginPos = raySource / m_localScaling;
+    btVector3 endPos = rayTarget / m_localScaling;
+    beginPos += m_localOrigin;
+    endPos += m_localOrigin;
+    const int iBeginX = static_cast<int>(floor(beginPos[0]));
+    const int iBeginZ = static_cast<int>(floor(beginPos[2]));
+    const int iEndX = static_cast<int>(floor(endPos[0]));
+    const int iEndZ = static_cast<int>(floor(endPos[2]));
+    if (iBeginX != iEndX || iBeginZ != iEndZ) {
+        performRaycast(callback, raySource, rayTarget);
+        return;
+    }
+    // The one quad (Bullet's ProcessTrianglesAction::exec), with getVertex inline.
+    const int x = iBeginX;
+    const int z = iEndZ;
+    if (x < 0 || z < 0 || x >= m_heightStickWidth - 1 || z >= m_heightStickLength - 1)
+        return;
+    const float* samples = m_heightfieldDataFloat;
+    const int stride = m_heightStickWidth;
+    const btScalar firstX = -m_width / btScalar(2.0);
+    const btScalar firstZ = -m_length / btScalar(2.0);
+    const btScalar originY = m_localOrigin.getY();
+    const btVector3 scaling = m_localScaling;
+    auto vertex = [&](int vx, int vy, btVector3& out) {
+        const btScalar height = samples[(vy * stride) + vx];
+        out.setValue(firstX + vx, height - originY, firstZ + vy);
+        out *= scaling;
+    };
+    btVector3 vertices[3];
+    if (m_flipQuadEdges || (m_useDiamondSubdivision && (((z + x) & 1) > 0))) {
+        vertex(x, z, vertices[0]);
+        vertex(x + 1, z, vertices[1]);
+        vertex(x + 1, z + 1, vertices[2]);
+        callback->processTriangle(vertices, x, z);
+        vertex(x, z, vertices[0]);
+        vertex(x + 1, z + 1, vertices[1]);
+        vertex(x, z + 1, vertices[2]);
+        callback->processTriangle(vertices, x, z);
+    } else {
+        vertex(x, z, vertices[0]);
+        vertex(x, z + 1, vertices[1]);
+        vertex(x + 1, z, vertices[2]);
+        callback->processTriangle(vertices, x, z);
+        vertex(x + 1, z, vertices[0]);
+        vertex(x, z + 1, vertices[1]);
+        vertex(x + 1, z + 1, vertices[2]);
+        callback->processTriangle(vertices, x, z);
+    }
 }
 
 void HeightfieldShape::Walk(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -30,7 +30,10 @@ NearbyLeaves::NearbyLeaves() {
 
 void NearbyLeaves::Reserve(int leaves) {
     leaves_.reserve(static_cast<std::size_t>(leaves));
-    stack_.reserve(256);
+    // The walk's stack is used by index (no push_back in the walk); it grows only for a tree
+    // deeper than half its size.
+    if (stack_.size() < 256)
+        stack_.resize(256);
 }
 
 NearbyLeaves::Stamp NearbyLeaves::StampOf(const btDbvtBroadphase& broadphase) {
@@ -86,26 +89,30 @@ bool NearbyLeaves::Prepare(const btDbvtBroadphase& broadphase, const btVector3& 
     stamp_ = stamp;
     uses_ = 1;
     ++builds_;
-    leaves_.clear();
-    // The walks' own order: each set's tree depth first, the second child taken first.
+    // The walks' own order: each set's tree depth first, the second child taken first. At most
+    // MAX_LEAVES + 1 leaves are gathered (one more says the box is crowded).
+    const btDbvtNode* found[MAX_LEAVES + 1];
+    std::size_t count = 0;
     for (const btDbvt& set : broadphase.m_sets) {
         if (set.m_root == nullptr)
             continue;
-        stack_.clear();
-        stack_.push_back(set.m_root);
-        while (!stack_.empty() && leaves_.size() <= MAX_LEAVES) {
-            const btDbvtNode* node = stack_.back();
-            stack_.pop_back();
+        std::size_t top = 0;
+        stack_[top++] = set.m_root;
+        while (top > 0 && count <= MAX_LEAVES) {
+            const btDbvtNode* node = stack_[--top];
             if (!Intersect(node->volume, box_))
                 continue;
             if (node->isinternal()) {
-                stack_.push_back(node->childs[0]);
-                stack_.push_back(node->childs[1]);
+                if (top + 2 > stack_.size())
+                    stack_.resize(2 * stack_.size());
+                stack_[top++] = node->childs[0];
+                stack_[top++] = node->childs[1];
             } else {
-                leaves_.push_back(node);
+                found[count++] = node;
             }
         }
     }
+    leaves_.assign(found, found + count);
     // A crowded box is walked faster down the trees.
     valid_ = leaves_.size() <= MAX_LEAVES;
     if (!valid_) {

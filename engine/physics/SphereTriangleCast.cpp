@@ -34,16 +34,35 @@ bool Ordinary(const btVector3* triangle) {
     return true;
 }
 
+// Every entry exactly 1 on the diagonal and 0 (of either sign) off it.
+bool IsIdentity(const btMatrix3x3& m) {
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (m[i][k] != (i == k ? btScalar(1.) : btScalar(0.)))
+                return false;
+    return true;
+}
+
 }  // namespace
+
+void UnitTimeVelocity(const btTransform& from, const btTransform& to, btVector3& linVel,
+                      btVector3& angVel) {
+    if (!IsIdentity(from.getBasis()) || !IsIdentity(to.getBasis())) {
+        btTransformUtil::calculateVelocity(from, to, btScalar(1.), linVel, angVel);
+        return;
+    }
+    // Bullet's own expressions for the time step 1.
+    linVel = (to.getOrigin() - from.getOrigin()) / btScalar(1.);
+    angVel = btVector3(btScalar(1.), btScalar(0.), btScalar(0.)) * btScalar(0.) / btScalar(1.);
+}
 
 bool SphereTriangleCast::Applies(const btConvexShape& shape, const btTransform& from,
                                  const btTransform& to, const btTransform& triangleToWorld) {
     if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE)
         return false;
     btVector3 linVel, angVelA, angVelB;
-    btTransformUtil::calculateVelocity(from, to, btScalar(1.), linVel, angVelA);
-    btTransformUtil::calculateVelocity(triangleToWorld, triangleToWorld, btScalar(1.), linVel,
-                                       angVelB);
+    UnitTimeVelocity(from, to, linVel, angVelA);
+    UnitTimeVelocity(triangleToWorld, triangleToWorld, linVel, angVelB);
     return IsZero(angVelA) && IsZero(angVelB) &&
            std::isfinite(static_cast<const btSphereShape&>(shape).getAngularMotionDisc());
 }
@@ -52,9 +71,8 @@ SphereTriangleCast::SphereTriangleCast(const btSphereShape& sphere, const btTran
                                        const btTransform& to, const btTransform& triangleToWorld)
     : sphere_(sphere), fromA_(from), fromB_(triangleToWorld) {
     btVector3 angVelA, angVelB;
-    btTransformUtil::calculateVelocity(from, to, btScalar(1.), linVelA_, angVelA);
-    btTransformUtil::calculateVelocity(triangleToWorld, triangleToWorld, btScalar(1.), linVelB_,
-                                       angVelB);
+    UnitTimeVelocity(from, to, linVelA_, angVelA);
+    UnitTimeVelocity(triangleToWorld, triangleToWorld, linVelB_, angVelB);
     const btScalar boundingRadiusA = sphere.getAngularMotionDisc();
     // Bullet adds angVelB.length() times the triangle's bounding disc: zero times a finite disc
     // (Ordinary triangles only), the same +0 as here.
@@ -146,7 +164,7 @@ bool SphereTriangleCast::Solve(ClosestPoints& computeClosestPoints,
 template <class Core, class WithShape>
 bool SphereTriangleCast::Cast(const Core& core, btScalar margin, WithShape withShape,
                               btConvexCast::CastResult& result) const {
-    btVoronoiSimplexSolver simplexSolver;
+    gjk::SimplexSolver simplexSolver;
     const btScalar marginA = sphere_.getMargin();
     const gjk::SphereCore a;
     auto computeClosestPoints = [&](const btTransform& transA, const btTransform& transB,

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/bullet/HeightfieldShape.h"
 #include "tests/physics/FloatBits.h"
 
 namespace engine::detail {
@@ -61,9 +62,31 @@ struct RecordingContacts : btCollisionWorld::ContactResultCallback {
     std::vector<ContactCall> calls;
 };
 
+struct RayCall {
+    const btCollisionObject* object;
+    int part, triangle;
+    std::uint32_t fraction, nx, ny, nz;
+    bool operator==(const RayCall&) const = default;
+};
+
+// Keeps the nearest hit as Bullet's closest-hit callback does, and records every call.
+struct RecordingRay : btCollisionWorld::ClosestRayResultCallback {
+    RecordingRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const btVector3& n = r.m_hitNormalLocal;
+        calls.push_back({r.m_collisionObject,
+                         r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1,
+                         r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+                         Bits(r.m_hitFraction), Bits(n.x()), Bits(n.y()), Bits(n.z())});
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    std::vector<RayCall> calls;
+};
+
 // A hilly 100 m heightfield of 2 m cells (rises up to 45 degrees), with stair blocks and a ball
-// standing on it: what a character's probes meet.
-class SweepWorld : public ::testing::Test {
+// standing on it: what a character's probes meet. The field is Bullet's own shape, or (with the
+// parameter) the world's HeightfieldShape, whose clipped walks the sweep and the contact test take.
+class SweepWorld : public ::testing::TestWithParam<bool> {
 protected:
     SweepWorld()
         : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &configuration_) {
@@ -72,8 +95,12 @@ protected:
             for (int x = 0; x < N; ++x)
                 heights_.push_back(1.0f + std::sin(x * 0.9f) * std::cos(z * 0.7f) +
                                    0.3f * std::sin(x * 2.3f + z * 1.1f));
-        field_ = std::make_unique<btHeightfieldTerrainShape>(N, N, heights_.data(), -0.5f, 2.5f, 1,
-                                                             false);
+        if (GetParam())
+            field_ =
+                std::make_unique<HeightfieldShape>(N, N, heights_.data(), -0.5f, 2.5f, 1, false);
+        else
+            field_ = std::make_unique<btHeightfieldTerrainShape>(N, N, heights_.data(), -0.5f, 2.5f,
+                                                                 1, false);
         field_->setLocalScaling({2.0f, 1.0f, 2.0f});
         Add(*field_, {0.0f, 1.0f, 0.0f});
         for (int i = 0; i < 5; ++i) {
@@ -115,7 +142,7 @@ protected:
     std::uint32_t seed_ = 12345u;
 };
 
-TEST_F(SweepWorld, SweepsReportWhatTheSimulationsSweepReports) {
+TEST_P(SweepWorld, SweepsReportWhatTheSimulationsSweepReports) {
     btSphereShape sphere(0.27f);
     btCapsuleShape capsule(0.15f, 1.5f);
     int hits = 0;
@@ -141,7 +168,7 @@ TEST_F(SweepWorld, SweepsReportWhatTheSimulationsSweepReports) {
     EXPECT_GT(hits, 1500);
 }
 
-TEST_F(SweepWorld, ContactTestsReportWhatTheSimulationsContactTestReports) {
+TEST_P(SweepWorld, ContactTestsReportWhatTheSimulationsContactTestReports) {
     btSphereShape sphere(0.27f);
     btCapsuleShape capsule(0.3f, 1.2f);
     int touching = 0;
@@ -164,6 +191,33 @@ TEST_F(SweepWorld, ContactTestsReportWhatTheSimulationsContactTestReports) {
     EXPECT_GT(touching, 1000);
 }
 
+// Rays through the world's leaf lists (and, on HeightfieldShape, its own walk of a ray within one
+// cell): every result call as btCollisionWorld::rayTest makes it.
+TEST_P(SweepWorld, RaysReportWhatTheSimulationsRayTestReports) {
+    NearbyLeaves nearby;
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const btVector3 from(Next(-30.0f, 30.0f), Next(0.5f, 5.0f), Next(-30.0f, 30.0f));
+        // Mostly straight down (the ground, step and slide probes), a few with a little lean
+        // (still within a cell), else any way.
+        btVector3 dir(0, -1, 0);
+        if (i % 4 == 1)
+            dir = btVector3(Next(-0.01f, 0.01f), -1, Next(-0.01f, 0.01f));
+        else if (i % 4 == 2)
+            dir = btVector3(Next(-1, 1), Next(-1, 0.2f), Next(-1, 1));
+        const btVector3 to = from + dir.normalized() * Next(0.2f, 6.0f);
+        RecordingRay theirs(from, to);
+        world_.rayTest(from, to, theirs);
+        RecordingRay ours(from, to);
+        RayTest(world_, from, to, ours, &nearby);
+        ASSERT_EQ(ours.calls, theirs.calls) << "ray " << i;
+        hits += theirs.hasHit() ? 1 : 0;
+    }
+    EXPECT_GT(hits, 1500);
+}
+
+INSTANTIATE_TEST_SUITE_P(BulletsAndOurField, SweepWorld, ::testing::Bool());
+
 TEST(SegmentTriangleDistance, CasesAroundATriangle) {
     const btVector3 a(0, 0, 0), b(2, 0, 0), c(0, 0, 2);
     struct Case {
@@ -182,6 +236,33 @@ TEST(SegmentTriangleDistance, CasesAroundATriangle) {
         EXPECT_NEAR(std::sqrt(SegmentTriangleDistanceSquared(k.p0, k.p1, a, b, c)), k.distance,
                     1e-6)
             << k.p0.x() << " " << k.p0.y() << " " << k.p0.z();
+}
+
+// The early-out test gives the answer of the distance itself, for segments through, beside and
+// far from triangles of every shape, points and slivers included, at reaches around the distance.
+TEST(SegmentTriangleDistance, WithinAgreesWithTheDistance) {
+    std::uint32_t seed = 777u;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto point = [&next](float r) { return btVector3(next(-r, r), next(-r, r), next(-r, r)); };
+    int within = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const btVector3 a = point(2.0f);
+        const btVector3 b = i % 7 == 0 ? a : point(2.0f);  // some without area
+        const btVector3 c = i % 11 == 0 ? a.lerp(b, 0.5f) : point(2.0f);
+        const btVector3 p0 = point(3.0f);
+        const btVector3 p1 = i % 5 == 0 ? p0 : p0 + point(2.0f);  // some points
+        const double d2 = SegmentTriangleDistanceSquared(p0, p1, a, b, c);
+        for (const double scale : {0.0, 0.5, 0.999, 1.0, 1.001, 2.0}) {
+            const double reach2 = d2 * scale;
+            ASSERT_EQ(SegmentTriangleWithin(p0, p1, a, b, c, reach2), d2 <= reach2)
+                << "case " << i << " scale " << scale;
+            within += d2 <= reach2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(within, 40000);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <gtest/gtest.h>
 
+#include <LinearMath/btTransformUtil.h>
+
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -150,6 +153,41 @@ TEST(SphereTriangleCast, TakesOnlyMotionsWithoutTurning) {
     EXPECT_FALSE(SphereTriangleCast::Applies(box, from, to, field));
     const btVector3 far[3] = {{0, 0, 0}, {1e20f, 0, 0}, {0, 0, 1}};
     EXPECT_FALSE(SphereTriangleCast::Handles(far));
+}
+
+// The velocities between two poses: the same bits as btTransformUtil's, for unturned poses (the
+// identity, also with zeros of either sign, as quaternion conversions leave them), turned ones,
+// and one of each, at origins near and far.
+TEST(SphereTriangleCast, UnitTimeVelocityIsBulletsCalculateVelocity) {
+    Random r;
+    auto pose = [&r](int kind) {
+        btTransform t;
+        if (kind == 0) {
+            t.setIdentity();
+        } else if (kind == 1) {
+            t.setBasis(btMatrix3x3(1, -0.0f, 0, 0, 1, -0.0f, -0.0f, 0, 1));
+        } else if (kind == 2) {
+            t.setRotation(btQuaternion::getIdentity());
+        } else {
+            t.setRotation(btQuaternion(btVector3(r.Next(-1, 1), r.Next(-1, 1), r.Next(-1, 1)),
+                                       kind == 3 ? r.Next(-3, 3) : r.Next(-1e-4f, 1e-4f)));
+        }
+        const float scale = r.Next(0, 1) < 0.5f ? 2.0f : 2000.0f;
+        t.setOrigin(btVector3(r.Next(-scale, scale), r.Next(-scale, scale), r.Next(-scale, scale)));
+        return t;
+    };
+    auto bits = [](const btVector3& v) {
+        return std::array<std::uint32_t, 3>{Bits(v.x()), Bits(v.y()), Bits(v.z())};
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const btTransform from = pose(i % 5);
+        const btTransform to = i % 7 == 0 ? from : pose((i / 5) % 5);
+        btVector3 theirLin, theirAng, ourLin, ourAng;
+        btTransformUtil::calculateVelocity(from, to, btScalar(1.), theirLin, theirAng);
+        UnitTimeVelocity(from, to, ourLin, ourAng);
+        ASSERT_EQ(bits(ourLin), bits(theirLin)) << "pair " << i;
+        ASSERT_EQ(bits(ourAng), bits(theirAng)) << "pair " << i;
+    }
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace engine::detail {
 // order, each through the simulation's own per-object query. The one difference is work skipped:
 // a heightfield's triangle farther from the shape's path than the shape's bounding radius (plus a
 // slack far above rounding) cannot be touched, and the simulation's time-of-impact solve would
-// find nothing on it, so it is not solved.
+// find nothing on it, so it is not solved; once a hit is kept, the same holds for the path up to
+// it (a hit beyond the nearest is never reported).
 // With `nearby` (for the world's btDbvtBroadphase), the broadphase walk goes through its list.
 void ConvexSweep(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
                  const btTransform& to, btCollisionWorld::ConvexResultCallback& result,
@@ -36,5 +37,10 @@ void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to
 // bound it gives is exact far below the slack it is used with.
 double SegmentTriangleDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& a,
                                       const btVector3& b, const btVector3& c);
+
+// Whether segment [p0, p1] comes within sqrt(reach2) (m) of triangle (a, b, c): the distance
+// above compared with it, stopping at the first candidate pair of points within reach.
+bool SegmentTriangleWithin(const btVector3& p0, const btVector3& p1, const btVector3& a,
+                           const btVector3& b, const btVector3& c, double reach2);
 
 }  // namespace engine::detail

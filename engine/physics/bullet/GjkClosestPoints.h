@@ -28,6 +28,8 @@ subject to the following restrictions:
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <LinearMath/btTransform.h>
 
+#include "engine/physics/bullet/SimplexSolver.h"
+
 // Bullet's own tolerance (a global it lets programs change), read where it reads it.
 extern btScalar gGjkEpaPenetrationTolerance;
 
@@ -731,9 +733,13 @@ inline int btDoSimplex(btSimplex *simplex, btVector3 *dir)
 // btGjkPairDetector::getClosestPointsNonVirtual for shapes a and b (margins apart) with a fresh
 // detector: reports to `output` (a btPointCollector or a btManifoldResult) what Bullet's reports and returns true, or returns false without
 // reporting where Bullet's would run its penetration depth solver. `solver` is the simplex
-// solver Bullet's detector would be given (it is reset here, as there).
+// solver Bullet's detector would be given (it is reset here, as there), in its inlined copy.
+// pointOnA and pointOnB below are left unset as Bullet leaves them; with the simplex solver
+// inlined GCC cannot prove them set before they are read, and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <class ShapeA, class ShapeB, class Output>
-bool ClosestPoints(const ShapeA &a, const ShapeB &b, btScalar m_marginA, btScalar m_marginB, const btDiscreteCollisionDetectorInterface::ClosestPointInput &input, btVoronoiSimplexSolver &solver, Output &output)
+bool ClosestPoints(const ShapeA &a, const ShapeB &b, btScalar m_marginA, btScalar m_marginB, const btDiscreteCollisionDetectorInterface::ClosestPointInput &input, SimplexSolver &solver, Output &output)
 {
 	using namespace ccd;
 	// The detector's members, as its constructor leaves them.
@@ -1135,6 +1141,7 @@ bool ClosestPoints(const ShapeA &a, const ShapeB &b, btScalar m_marginA, btScala
 	(void)m_lastUsedMethod;
 	return true;
 }
+#pragma GCC diagnostic pop
 
 #undef REL_ERROR2
 

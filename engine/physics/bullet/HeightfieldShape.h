@@ -10,7 +10,7 @@ namespace engine::detail {
 // thousand characters is a visible share of a frame. For float samples with Y up (what the world
 // builds) the walk here hands over the same triangles, in the same order, with the same vertex
 // bits, part and triangle indices as Bullet's own; any other kind of heightfield walks Bullet's.
-class HeightfieldShape : public btHeightfieldTerrainShape {
+class HeightfieldShape final : public btHeightfieldTerrainShape {
 public:
     using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
 
@@ -23,6 +23,12 @@ public:
     void ProcessTrianglesWithin(btTriangleCallback* callback, const btVector3& aabbMin,
                                 const btVector3& aabbMax, const btVector3& clipMin,
                                 const btVector3& clipMax) const;
+
+    // btHeightfieldTerrainShape::performRaycast (the walk of a ray test, in the field's frame):
+    // a ray within one cell (a vertical one) has that cell's vertices computed inline, the same
+    // bits in the same order; any other ray, or any other kind of heightfield, walks Bullet's.
+    void PerformRaycast(btTriangleCallback* callback, const btVector3& raySource,
+                        const btVector3& rayTarget) const;
 
     // Bullet's own walk, for comparison.
     void BulletProcessAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

@@ -7,6 +7,14 @@
 
 namespace engine::detail {
 
+// btTransformUtil::calculateVelocity(from, to, 1, linVel, angVel), the same bits. Where both
+// rotations are exactly the identity (every entry 1 or a zero of either sign), Bullet's rotation
+// difference comes out as exactly none (the product of one with the other's inverse is exactly
+// the identity again, its quaternion (0, 0, 0, 1) has the angle 2 acos(1) = 0, and the x axis it
+// falls back on times 0 is (0, 0, 0)): that is given without working it out.
+void UnitTimeVelocity(const btTransform& from, const btTransform& to, btVector3& linVel,
+                      btVector3& angVel);
+
 // One sweep of a sphere past the triangles of one concave object (or past one box): what Bullet
 // recomputes for every triangle (the motion's velocities, the bounding discs, the interpolated
 // rotations) worked out once, and the closest-point queries inlined for a sphere and a triangle.
