@@ -95,6 +95,11 @@ void PhysicsWorld::WarmUp() {
     current_.reserve(pairs);
     raw_.reserve(points);
     points_.reserve(points);
+    // Both sides of every pair or manifold: the indexes that ending a collider's contacts and
+    // waking what touches it build the first time they are needed, perhaps mid-game.
+    previousIndex_.entries.reserve(2 * pairs);
+    currentIndex_.entries.reserve(2 * pairs);
+    manifoldIndex_.reserve(2 * pairs);
     // A query can find every collider at most once.
     overlapScratch_.reserve(colliders_.size());
     componentScratch_.reserve(colliders_.size());
