@@ -35,18 +35,23 @@ void SceneObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (Transform* t = transform_; t != nullptr; t = t->GetParent()) {
-        if (!t->GetSceneObject().activeSelf_)
-            return false;
-    }
-    return true;
+void SceneObject::UpdateActiveInHierarchy() {
+    const Transform* parent = transform_->GetParent();
+    const bool active =
+        activeSelf_ && (parent == nullptr || parent->GetSceneObject().activeInHierarchy_);
+    // A subtree whose value stays as it was keeps its descendants' values too.
+    if (active == activeInHierarchy_)
+        return;
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_->Children())
+        child->GetSceneObject().UpdateActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     RefreshActivationTree();
 }
 

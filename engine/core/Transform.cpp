@@ -226,10 +226,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 position = Position();
     Quaternion rotation = Rotation();
     Vector3 scale = LossyScale();
-    DetachFromParent();
+    Unlink();
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    GetSceneObject().UpdateActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
@@ -241,6 +242,13 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::DetachFromParent() {
+    if (!parent_)
+        return;
+    Unlink();
+    GetSceneObject().UpdateActiveInHierarchy();
+}
+
+void Transform::Unlink() {
     if (!parent_)
         return;
     auto& siblings = parent_->children_;

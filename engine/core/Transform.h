@@ -111,7 +111,10 @@ private:
     friend class SceneObject;
     friend class World;
     void Touch() { ++version_; }
+    // Takes this transform off its parent (a root keeps its own activeSelf as its activity).
     void DetachFromParent();
+    // DetachFromParent without the activity update, for SetParent, which updates once after.
+    void Unlink();
     // True when a value is not finite: it is refused, and the first refusal is logged.
     bool Refused(bool finite, const char* what);
     // True when a position or scale is not finite or has an axis beyond MAX_EXTENT (refused, and
