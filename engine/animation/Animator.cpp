@@ -2,7 +2,9 @@
 
 #include "engine/scenefile/TypeRegistry.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
@@ -63,8 +65,9 @@ bool ReachedExitTime(const AnimatorStateTransition& t, bool loop, float previous
 }
 }  // namespace
 
-void Animator::Pose::Clear() {
-    for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
+void Animator::Pose::Clear(const std::uint8_t* bones, int count) {
+    for (int k = 0; k < count; ++k) {
+        const int i = bones[k];
         rotations[i] = Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
         weights[i] = 0.0f;
     }
@@ -586,7 +589,8 @@ void Animator::SampleState(const AnimatorState& state, const StatePlayback& play
             continue;
         const float timeScale = state.UsesBlendTree() ? state.tree.children[c].timeScale : 1.0f;
         const float t = ClipTime(*clip, playback.normalizedTime, timeScale);
-        for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        for (int k = 0; k < boundCount_; ++k) {
+            const int b = boundBones_[k];
             const auto bone = static_cast<B>(b);
             if (!clip->HasRotationTrack(bone))
                 continue;
@@ -614,7 +618,7 @@ void Animator::CombineLayer(int layerIndex) {
     const AnimatorControllerLayer& layer = controller_->Layers()[layerIndex];
     if (r.current.state < 0)
         return;
-    layerPose_.Clear();
+    layerPose_.Clear(boundBones_.data(), boundCount_);
     float blend = 0.0f;
     if (r.next.state >= 0 && r.transitionDuration > 0.0f)
         blend = Mathf::Clamp01(r.transitionElapsed / r.transitionDuration);
@@ -624,7 +628,8 @@ void Animator::CombineLayer(int layerIndex) {
 
     if (layerIndex == 0) {
         // The base layer decides every bone: what no clip animates stays at the rest pose.
-        for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        for (int k = 0; k < boundCount_; ++k) {
+            const int b = boundBones_[k];
             const auto bone = static_cast<B>(b);
             if (layerPose_.weights[b] < 1.0f)
                 Accumulate(layerPose_.rotations[b], skeleton_.RestLocalRotation(bone),
@@ -646,7 +651,8 @@ void Animator::CombineLayer(int layerIndex) {
     const float layerWeight = r.weight;
     if (layerWeight <= 0.0f)
         return;
-    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+    for (int k = 0; k < boundCount_; ++k) {
+        const int b = boundBones_[k];
         if (layer.boneMask != 0 && (layer.boneMask & (1u << b)) == 0)
             continue;
         const float w = layerPose_.weights[b];
@@ -664,12 +670,23 @@ void Animator::CombineLayer(int layerIndex) {
     }
 }
 
-void Animator::WritePose() {
+void Animator::ListBoundBones() {
+    boundCount_ = 0;
     for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-        const auto bone = static_cast<B>(b);
-        Transform* t = skeleton_.GetBone(bone);
+        Transform* t = skeleton_.GetBone(static_cast<B>(b));
         if (!t)
             continue;
+        boundBones_[boundCount_] = static_cast<std::uint8_t>(b);
+        boundTransforms_[boundCount_] = t;
+        ++boundCount_;
+    }
+}
+
+void Animator::WritePose() {
+    for (int k = 0; k < boundCount_; ++k) {
+        const int b = boundBones_[k];
+        const auto bone = static_cast<B>(b);
+        Transform* t = boundTransforms_[k];
         t->SetLocalRotation(finalPose_.rotations[b]);
         t->SetLocalPosition(bone == B::Hips ? finalPose_.hipsPosition
                                             : skeleton_.RestLocalPosition(bone));
@@ -691,7 +708,9 @@ void Animator::Update(float deltaTime) {
         return;
     const float dt = Mathf::Max(deltaTime, 0.0f) * Mathf::Max(speed, 0.0f);
 
-    finalPose_.Clear();
+    // Nothing between here and WritePose runs code of others, so the list holds till then.
+    ListBoundBones();
+    finalPose_.Clear(boundBones_.data(), boundCount_);
     for (int l = 0; l < LayerCount(); ++l) {
         AdvanceLayer(l, dt);
         CombineLayer(l);

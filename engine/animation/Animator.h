@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -188,7 +189,8 @@ private:
         float hipsWeight = 0.0f;
         Vector3 rootMove;      // object frame, metres moved this evaluation
         float rootYaw = 0.0f;  // degrees turned this evaluation
-        void Clear();
+        // Clears the bones listed (the others are neither read nor written this evaluation).
+        void Clear(const std::uint8_t* bones, int count);
     };
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -197,8 +199,12 @@ private:
     std::vector<LayerRuntime> layers_;
     std::array<float, BlendTree::MAX_CHILDREN> childWeights_{};  // blend scratch
     Pose layerPose_;
-    Pose statePose_;
     Pose finalPose_;
+    // The bones bound this evaluation (listed at its start, in bone order), and their transforms:
+    // only they are sampled, blended and written; what an unbound bone would get goes nowhere.
+    std::array<std::uint8_t, HUMAN_BONE_COUNT> boundBones_{};
+    std::array<Transform*, HUMAN_BONE_COUNT> boundTransforms_{};
+    int boundCount_ = 0;
     std::array<IKGoalState, AVATAR_IK_GOAL_COUNT> goals_{};
     LookAtState lookAt_;
     Vector3 deltaPosition_;
@@ -222,6 +228,7 @@ private:
     void SampleState(const AnimatorState& state, const StatePlayback& playback, float weight,
                      Pose& out);
     void CombineLayer(int layerIndex);
+    void ListBoundBones();
     void WritePose();
     void ApplyRootMotion();
     void RunIKPass(int layerIndex);
