@@ -381,6 +381,28 @@ float Animator::StateLength(const AnimatorState& state) const {
     return state.Length(weights.data());
 }
 
+const float* Animator::LayerTreeWeights(const AnimatorState& state) {
+    for (int i = 0; i < treeWeightsCount_; ++i) {
+        if (treeWeights_[i].state == &state)
+            return treeWeights_[i].weights.data();
+    }
+    int slot = treeWeightsCount_;
+    if (slot < static_cast<int>(treeWeights_.size())) {
+        ++treeWeightsCount_;
+    } else {
+        slot = treeWeightsNext_;
+        treeWeightsNext_ = (treeWeightsNext_ + 1) % static_cast<int>(treeWeights_.size());
+    }
+    TreeWeights& entry = treeWeights_[slot];
+    entry.state = &state;
+    const BlendTree& tree = state.tree;
+    const float x = GetFloat(tree.parameterHash);
+    const float y =
+        tree.type == BlendTreeType::FreeformCartesian2D ? GetFloat(tree.parameterYHash) : 0.0f;
+    tree.ComputeWeights(x, y, entry.weights.data());
+    return entry.weights.data();
+}
+
 AnimatorStateInfo Animator::InfoOf(int layer, const StatePlayback& playback) const {
     AnimatorStateInfo info;
     if (!controller_ || layer < 0 || layer >= LayerCount() || playback.state < 0)
@@ -499,6 +521,8 @@ void Animator::StartTransition(LayerRuntime& r, int state, float duration, float
 void Animator::AdvanceLayer(int layerIndex, float dt) {
     LayerRuntime& r = layers_[layerIndex];
     const AnimatorControllerLayer& layer = controller_->Layers()[layerIndex];
+    treeWeightsCount_ = 0;
+    treeWeightsNext_ = 0;
     if (r.current.state < 0)
         return;
 
@@ -548,7 +572,7 @@ void Animator::AdvanceLayer(int layerIndex, float dt) {
 
     auto advance = [&](StatePlayback& p) {
         const AnimatorState& s = layer.states[p.state];
-        const float length = StateLength(s);
+        const float length = s.UsesBlendTree() ? s.Length(LayerTreeWeights(s)) : s.Length(nullptr);
         const float rate = Mathf::Max(s.speed, 0.0f);
         p.previousNormalizedTime = p.normalizedTime;
         p.normalizedTime += length > 0.0f ? dt * rate / length : 0.0f;
@@ -572,17 +596,14 @@ void Animator::SampleState(const AnimatorState& state, const StatePlayback& play
     if (weight <= 0.0f)
         return;
     const int n = state.UsesBlendTree() ? static_cast<int>(state.tree.children.size()) : 1;
+    const float* childWeights = childWeights_.data();
     if (state.UsesBlendTree()) {
-        const BlendTree& tree = state.tree;
-        const float x = GetFloat(tree.parameterHash);
-        const float y =
-            tree.type == BlendTreeType::FreeformCartesian2D ? GetFloat(tree.parameterYHash) : 0.0f;
-        tree.ComputeWeights(x, y, childWeights_.data());
+        childWeights = LayerTreeWeights(state);
     } else {
         childWeights_[0] = 1.0f;
     }
     for (int c = 0; c < n; ++c) {
-        const float w = childWeights_[c] * weight;
+        const float w = childWeights[c] * weight;
         const AnimationClip* clip =
             state.UsesBlendTree() ? state.tree.children[c].clip.get() : state.clip.get();
         if (w <= 0.0f || clip == nullptr)

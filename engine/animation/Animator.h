@@ -198,6 +198,16 @@ private:
     std::vector<ParameterValue> parameters_;
     std::vector<LayerRuntime> layers_;
     std::array<float, BlendTree::MAX_CHILDREN> childWeights_{};  // blend scratch
+    // Blend tree weights of the states of the layer being evaluated, worked out when the layer
+    // advances and used again when it is sampled: nothing can change a parameter in between
+    // (triggers are consumed before), so they are the same numbers. Emptied as each layer starts.
+    struct TreeWeights {
+        const AnimatorState* state = nullptr;
+        std::array<float, BlendTree::MAX_CHILDREN> weights{};
+    };
+    std::array<TreeWeights, 2> treeWeights_{};
+    int treeWeightsCount_ = 0;
+    int treeWeightsNext_ = 0;  // the entry a third state would take
     Pose layerPose_;
     Pose finalPose_;
     // The bones bound this evaluation (listed at its start, in bone order), and their transforms:
@@ -225,6 +235,9 @@ private:
     void AdvanceLayer(int layerIndex, float dt);
     void StartTransition(LayerRuntime& layer, int state, float duration, float normalizedOffset);
     float StateLength(const AnimatorState& state) const;
+    // The child weights of a blend tree state at the current parameters, remembered for the
+    // layer being evaluated (see treeWeights_).
+    const float* LayerTreeWeights(const AnimatorState& state);
     void SampleState(const AnimatorState& state, const StatePlayback& playback, float weight,
                      Pose& out);
     void CombineLayer(int layerIndex);
