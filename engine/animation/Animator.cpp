@@ -739,7 +739,11 @@ void Animator::Update(float deltaTime) {
     WritePose();
 
     deltaPosition_ = rootRotation_ * finalPose_.rootMove;
-    deltaRotation_ = Quaternion::AngleAxis(finalPose_.rootYaw, Vector3::up);
+    // No turn (clips without yaw): AngleAxis gives identity's bits for +0 degrees; a -0 or
+    // any other yaw takes the sine and cosine.
+    deltaRotation_ = std::bit_cast<std::uint32_t>(finalPose_.rootYaw) == 0u
+                         ? Quaternion::identity
+                         : Quaternion::AngleAxis(finalPose_.rootYaw, Vector3::up);
     rootPosition_ = rootPosition_ + deltaPosition_;
     rootRotation_ = (deltaRotation_ * rootRotation_).Normalized();
 

@@ -539,3 +539,20 @@ TEST_F(AnimatorTest, UnboundBonesLeaveTheBoundOnesAsTheyWere) {
     EXPECT_TRUE(partial.IsInTransition(0) || partial.GetCurrentStateName(0) == "Turn");
     EXPECT_EQ(compared, 90 * (HUMAN_BONE_COUNT - 4));
 }
+
+// The animator takes identity for a root yaw of +0 degrees instead of asking AngleAxis: the same
+// bits, and a clip without yaw leaves the object's rotation exactly as it was.
+TEST_F(AnimatorTest, NoRootYawIsTheIdentityTurn) {
+    const Quaternion q = Quaternion::AngleAxis(0.0f, Vector3::up);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.x), 0u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.y), 0u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.z), 0u);
+    EXPECT_EQ(q.w, 1.0f);
+    HeadStates();
+    Animator& a = Start();
+    body.GetTransform().SetRotation(Quaternion::Euler(0, 30.0f, 0));
+    const Quaternion before = body.GetTransform().Rotation();
+    world.Step(DT);
+    EXPECT_EQ(a.deltaRotation(), Quaternion::identity);
+    EXPECT_EQ(a.rootRotation(), (Quaternion::identity * before).Normalized());
+}
