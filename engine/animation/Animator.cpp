@@ -610,12 +610,17 @@ void Animator::SampleState(const AnimatorState& state, const StatePlayback& play
             continue;
         const float timeScale = state.UsesBlendTree() ? state.tree.children[c].timeScale : 1.0f;
         const float t = ClipTime(*clip, playback.normalizedTime, timeScale);
+        // Baked clips key every bone at the same times: one search places t for all of them.
+        const bool shared = clip->SharesKeyTimes();
+        const AnimationClip::KeyPosition at =
+            shared ? clip->LocateSharedKeys(t) : AnimationClip::KeyPosition{};
         for (int k = 0; k < boundCount_; ++k) {
             const int b = boundBones_[k];
             const auto bone = static_cast<B>(b);
             if (!clip->HasRotationTrack(bone))
                 continue;
             const Quaternion q = bone == B::Hips ? clip->SampleHipsRotationInPlace(t)
+                                 : shared        ? clip->SampleRotationAt(bone, at)
                                                  : clip->SampleRotation(bone, t);
             Accumulate(out.rotations[b], skeleton_.RestLocalRotation(bone) * q, w);
             out.weights[b] += w;
