@@ -181,10 +181,14 @@ TEST_F(SceneObjectTest, DestroyingAnObjectLeavesTheOthersRight) {
     EXPECT_TRUE(survivor.ActiveInHierarchy());
 }
 
+// Components see their object's activity too (IsActiveAndEnabled reads a copy of it).
 TEST_F(SceneObjectTest, RandomEditsOfAForestAgreeWithTheWalk) {
     std::vector<SceneObject*> objects;
-    for (int i = 0; i < 30; ++i)
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 30; ++i) {
         objects.push_back(&SceneObject::Create("O" + std::to_string(i)));
+        counters.push_back(&objects.back()->AddComponent<Counter>());
+    }
     std::uint32_t state = 12345u;
     auto next = [&state](std::uint32_t n) {
         state = state * 1664525u + 1013904223u;
@@ -192,10 +196,17 @@ TEST_F(SceneObjectTest, RandomEditsOfAForestAgreeWithTheWalk) {
     };
     for (int step = 0; step < 3000; ++step) {
         SceneObject& o = *objects[next(static_cast<std::uint32_t>(objects.size()))];
-        switch (next(3)) {
+        switch (next(4)) {
             case 0:
                 o.SetActive(!o.ActiveSelf());
                 break;
+            case 3: {
+                // A component added now takes the object's activity as it stands.
+                Counter& c = o.AddComponent<Counter>();
+                c.SetEnabled(next(2) == 0);
+                counters.push_back(&c);
+                break;
+            }
             case 1: {
                 SceneObject& p = *objects[next(static_cast<std::uint32_t>(objects.size()))];
                 o.GetTransform().SetParent(&p.GetTransform(), next(2) == 0);  // may be refused
@@ -207,6 +218,11 @@ TEST_F(SceneObjectTest, RandomEditsOfAForestAgreeWithTheWalk) {
         }
         for (const SceneObject* x : objects)
             ASSERT_EQ(x->ActiveInHierarchy(), WalkedActivity(*x)) << "step " << step;
+        for (const Counter* c : counters) {
+            ASSERT_EQ(c->IsActiveAndEnabled(), c->Enabled() && WalkedActivity(c->GetSceneObject()))
+                << "step " << step;
+            ASSERT_EQ(&c->GetTransform(), &c->GetSceneObject().GetTransform());
+        }
     }
 }
 
