@@ -698,7 +698,9 @@ void Animator::CombineLayer(int layerIndex) {
 
 void Animator::ListBoundBones() {
     boundCount_ = 0;
-    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+    // Only bones given a transform can have one (a skeleton without bones asks nothing).
+    for (std::uint32_t mapped = skeleton_.MappedBones(); mapped != 0; mapped &= mapped - 1) {
+        const int b = std::countr_zero(mapped);
         Transform* t = skeleton_.GetBone(static_cast<B>(b));
         if (!t)
             continue;
