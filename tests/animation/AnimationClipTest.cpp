@@ -78,15 +78,21 @@ TEST(AnimationClipTest, SharedKeyTimesSampleTheSameBitsAsEachTrack) {
     AnimationClip clip("Baked", 1.3f, true);
     EXPECT_TRUE(clip.SharesKeyTimes());  // no tracks yet
     const HumanBodyBones bones[] = {HumanBodyBones::Spine, HumanBodyBones::LeftUpperLeg,
-                                    HumanBodyBones::Head, HumanBodyBones::RightHand};
+                                    HumanBodyBones::Head, HumanBodyBones::RightHand,
+                                    HumanBodyBones::Chest};
     const int keys = 14;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         std::vector<RotationKey> track;
         for (int k = 0; k < keys; ++k) {
             const float t = 1.3f * static_cast<float>(k) / static_cast<float>(keys - 1);
-            // Big and tiny steps between keys: both of the slerp's branches.
-            const float angle = (k % 3 == 0 ? 0.01f : 25.0f) * static_cast<float>(k + i);
-            track.push_back({t, Quaternion::Euler(angle, 13.0f * i - angle, 0.5f * angle)});
+            // Big steps, steps of a hundredth of a degree (the slerp's linear branch) and keys
+            // in the other hemisphere (q and -q: its sign).
+            const float angle =
+                i == 4 ? 30.0f + 0.01f * static_cast<float>(k) : 25.0f * static_cast<float>(k + i);
+            Quaternion q = Quaternion::Euler(angle, 13.0f * i - angle, 0.5f * angle);
+            if ((k + i) % 4 == 1)
+                q = Quaternion(-q.x, -q.y, -q.z, -q.w);
+            track.push_back({t, q});
         }
         clip.SetRotationTrack(bones[i], track);
     }
