@@ -1,8 +1,10 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/Mathf.h"
 
@@ -46,9 +48,52 @@ void AnimationClip::SetRotationTrack(HumanBodyBones bone, std::vector<RotationKe
     }));
     for (auto& k : keys)
         k.value.Normalize();
+    std::vector<SlerpSegment>& segments = segments_[static_cast<int>(bone)];
+    segments.clear();
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        // As Quaternion::SlerpUnclamped starts.
+        SlerpSegment segment;
+        double dot = Quaternion::Dot(keys[k - 1].value, keys[k].value);
+        if (dot < 0.0) {
+            dot = -dot;
+            segment.sign = -1.0;
+        }
+        segment.linear = dot > 0.9995;
+        if (!segment.linear) {
+            segment.theta = std::acos(dot);
+            segment.sinTheta = std::sin(segment.theta);
+        }
+        segments.push_back(segment);
+    }
     rotationKeys_[static_cast<int>(bone)] = std::move(keys);
     if (bone == HumanBodyBones::Hips)
         UpdateRootMotion();
+    else
+        UpdateSharedKeyTimes();
+}
+
+void AnimationClip::UpdateSharedKeyTimes() {
+    sharesKeyTimes_ = true;
+    keyTimesBone_ = -1;
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        if (b == static_cast<int>(HumanBodyBones::Hips) || rotationKeys_[b].empty())
+            continue;
+        if (keyTimesBone_ < 0) {
+            keyTimesBone_ = b;
+            continue;
+        }
+        const auto& reference = rotationKeys_[keyTimesBone_];
+        const auto& keys = rotationKeys_[b];
+        // The same float bits: a search on one track then finds the same key on the other.
+        bool same = keys.size() == reference.size();
+        for (std::size_t k = 0; same && k < keys.size(); ++k)
+            same = std::bit_cast<std::uint32_t>(keys[k].time) ==
+                   std::bit_cast<std::uint32_t>(reference[k].time);
+        if (!same) {
+            sharesKeyTimes_ = false;
+            return;
+        }
+    }
 }
 
 void AnimationClip::SetHipsPositionTrack(std::vector<PositionKey> keys) {
@@ -57,10 +102,6 @@ void AnimationClip::SetHipsPositionTrack(std::vector<PositionKey> keys) {
     }));
     hipsKeys_ = std::move(keys);
     UpdateRootMotion();
-}
-
-bool AnimationClip::HasRotationTrack(HumanBodyBones bone) const {
-    return !rotationKeys_[static_cast<int>(bone)].empty();
 }
 
 const std::vector<RotationKey>& AnimationClip::RotationTrack(HumanBodyBones bone) const {
@@ -82,6 +123,51 @@ Quaternion AnimationClip::SampleRotation(HumanBodyBones bone, float time) const 
     const float span = b.time - a.time;
     const float t = span > 0.0f ? (time - a.time) / span : 0.0f;
     return Quaternion::Slerp(a.value, b.value, t);
+}
+
+AnimationClip::KeyPosition AnimationClip::LocateSharedKeys(float time) const {
+    assert(sharesKeyTimes_);
+    KeyPosition position;
+    if (keyTimesBone_ < 0)
+        return position;
+    // As SampleRotation places it.
+    const auto& keys = rotationKeys_[keyTimesBone_];
+    position.after = SegmentAfter(keys, time);
+    if (position.after == 0 || position.after >= keys.size())
+        return position;
+    const RotationKey& a = keys[position.after - 1];
+    const RotationKey& b = keys[position.after];
+    const float span = b.time - a.time;
+    position.fraction = span > 0.0f ? (time - a.time) / span : 0.0f;
+    return position;
+}
+
+Quaternion AnimationClip::SampleRotationAt(HumanBodyBones bone, const KeyPosition& position) const {
+    assert(sharesKeyTimes_ && bone != HumanBodyBones::Hips);
+    const auto& keys = rotationKeys_[static_cast<int>(bone)];
+    if (keys.empty())
+        return Quaternion::identity;
+    if (position.after == 0)
+        return keys.front().value;
+    if (position.after >= keys.size())
+        return keys.back().value;
+    // Quaternion::Slerp(a, b, fraction), its angle taken from the segment.
+    const Quaternion& a = keys[position.after - 1].value;
+    const Quaternion& b = keys[position.after].value;
+    const SlerpSegment& segment = segments_[static_cast<int>(bone)][position.after - 1];
+    const float t = Mathf::Clamp01(position.fraction);
+    double wa, wb;
+    if (segment.linear) {
+        wa = 1.0 - t;
+        wb = t;
+    } else {
+        wa = std::sin((1.0 - t) * segment.theta) / segment.sinTheta;
+        wb = std::sin(t * segment.theta) / segment.sinTheta;
+    }
+    wb *= segment.sign;
+    return Quaternion::Normalize(
+        {static_cast<float>(a.x * wa + b.x * wb), static_cast<float>(a.y * wa + b.y * wb),
+         static_cast<float>(a.z * wa + b.z * wb), static_cast<float>(a.w * wa + b.w * wb)});
 }
 
 Vector3 AnimationClip::SampleHipsPosition(float time) const {

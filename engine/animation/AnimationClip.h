@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,13 +45,29 @@ public:
     // Keys must be sorted by time; an empty list removes the track.
     void SetRotationTrack(HumanBodyBones bone, std::vector<RotationKey> keys);
     void SetHipsPositionTrack(std::vector<PositionKey> keys);
-    bool HasRotationTrack(HumanBodyBones bone) const;
+    bool HasRotationTrack(HumanBodyBones bone) const {
+        return !rotationKeys_[static_cast<int>(bone)].empty();
+    }
     bool HasHipsPositionTrack() const { return !hipsKeys_.empty(); }
     const std::vector<RotationKey>& RotationTrack(HumanBodyBones bone) const;
     const std::vector<PositionKey>& HipsPositionTrack() const { return hipsKeys_; }
 
     // Local rotation of `bone` at `time` seconds (clamped to the clip); identity without a track.
     Quaternion SampleRotation(HumanBodyBones bone, float time) const;
+    // Where a time falls among a track's keys: the first key later than it, and the fraction of
+    // the way from the key before.
+    struct KeyPosition {
+        std::size_t after = 0;
+        float fraction = 0.0f;
+    };
+    // True when every rotation track but the hips' has keys at the same times (baked clips do):
+    // one search then places a time for all of them.
+    bool SharesKeyTimes() const { return sharesKeyTimes_; }
+    // Where `time` falls among the shared key times (SharesKeyTimes only).
+    KeyPosition LocateSharedKeys(float time) const;
+    // SampleRotation(bone, time) for a bone other than the hips, `position` being where that
+    // time falls (LocateSharedKeys): the same rotation, bit for bit, without searching again.
+    Quaternion SampleRotationAt(HumanBodyBones bone, const KeyPosition& position) const;
     // Hips position at `time` as keyed (root motion included).
     Vector3 SampleHipsPosition(float time) const;
     // Hips position and rotation at `time` with the root-motion trend taken out.
@@ -72,8 +89,22 @@ private:
     std::vector<PositionKey> hipsKeys_;
     Vector3 rootVelocity_;
     float rootYawRate_ = 0.0f;
+    bool sharesKeyTimes_ = true;
+    // Per rotation track, for each pair of neighbouring keys, the part of Quaternion::Slerp that
+    // does not depend on the blend fraction (the angle and its sine: an acos and a sin a
+    // sample), worked out when the track is set. SampleRotationAt finishes the slerp with it:
+    // the same operations on the same values as Quaternion::Slerp.
+    struct SlerpSegment {
+        double sign = 1.0;
+        double theta = 0.0;
+        double sinTheta = 0.0;
+        bool linear = false;  // nearly the same rotation: Slerp blends linearly
+    };
+    std::array<std::vector<SlerpSegment>, HUMAN_BONE_COUNT> segments_{};
+    int keyTimesBone_ = -1;  // a bone whose track holds the shared key times (-1: none)
 
     void UpdateRootMotion();
+    void UpdateSharedKeyTimes();
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include "engine/scenefile/TypeRegistry.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
@@ -63,8 +65,9 @@ bool ReachedExitTime(const AnimatorStateTransition& t, bool loop, float previous
 }
 }  // namespace
 
-void Animator::Pose::Clear() {
-    for (int i = 0; i < HUMAN_BONE_COUNT; ++i) {
+void Animator::Pose::Clear(const std::uint8_t* bones, int count) {
+    for (int k = 0; k < count; ++k) {
+        const int i = bones[k];
         rotations[i] = Quaternion(0.0f, 0.0f, 0.0f, 0.0f);
         weights[i] = 0.0f;
     }
@@ -378,6 +381,28 @@ float Animator::StateLength(const AnimatorState& state) const {
     return state.Length(weights.data());
 }
 
+const float* Animator::LayerTreeWeights(const AnimatorState& state) {
+    for (int i = 0; i < treeWeightsCount_; ++i) {
+        if (treeWeights_[i].state == &state)
+            return treeWeights_[i].weights.data();
+    }
+    int slot = treeWeightsCount_;
+    if (slot < static_cast<int>(treeWeights_.size())) {
+        ++treeWeightsCount_;
+    } else {
+        slot = treeWeightsNext_;
+        treeWeightsNext_ = (treeWeightsNext_ + 1) % static_cast<int>(treeWeights_.size());
+    }
+    TreeWeights& entry = treeWeights_[slot];
+    entry.state = &state;
+    const BlendTree& tree = state.tree;
+    const float x = GetFloat(tree.parameterHash);
+    const float y =
+        tree.type == BlendTreeType::FreeformCartesian2D ? GetFloat(tree.parameterYHash) : 0.0f;
+    tree.ComputeWeights(x, y, entry.weights.data());
+    return entry.weights.data();
+}
+
 AnimatorStateInfo Animator::InfoOf(int layer, const StatePlayback& playback) const {
     AnimatorStateInfo info;
     if (!controller_ || layer < 0 || layer >= LayerCount() || playback.state < 0)
@@ -496,6 +521,8 @@ void Animator::StartTransition(LayerRuntime& r, int state, float duration, float
 void Animator::AdvanceLayer(int layerIndex, float dt) {
     LayerRuntime& r = layers_[layerIndex];
     const AnimatorControllerLayer& layer = controller_->Layers()[layerIndex];
+    treeWeightsCount_ = 0;
+    treeWeightsNext_ = 0;
     if (r.current.state < 0)
         return;
 
@@ -545,7 +572,7 @@ void Animator::AdvanceLayer(int layerIndex, float dt) {
 
     auto advance = [&](StatePlayback& p) {
         const AnimatorState& s = layer.states[p.state];
-        const float length = StateLength(s);
+        const float length = s.UsesBlendTree() ? s.Length(LayerTreeWeights(s)) : s.Length(nullptr);
         const float rate = Mathf::Max(s.speed, 0.0f);
         p.previousNormalizedTime = p.normalizedTime;
         p.normalizedTime += length > 0.0f ? dt * rate / length : 0.0f;
@@ -569,28 +596,31 @@ void Animator::SampleState(const AnimatorState& state, const StatePlayback& play
     if (weight <= 0.0f)
         return;
     const int n = state.UsesBlendTree() ? static_cast<int>(state.tree.children.size()) : 1;
+    const float* childWeights = childWeights_.data();
     if (state.UsesBlendTree()) {
-        const BlendTree& tree = state.tree;
-        const float x = GetFloat(tree.parameterHash);
-        const float y =
-            tree.type == BlendTreeType::FreeformCartesian2D ? GetFloat(tree.parameterYHash) : 0.0f;
-        tree.ComputeWeights(x, y, childWeights_.data());
+        childWeights = LayerTreeWeights(state);
     } else {
         childWeights_[0] = 1.0f;
     }
     for (int c = 0; c < n; ++c) {
-        const float w = childWeights_[c] * weight;
+        const float w = childWeights[c] * weight;
         const AnimationClip* clip =
             state.UsesBlendTree() ? state.tree.children[c].clip.get() : state.clip.get();
         if (w <= 0.0f || clip == nullptr)
             continue;
         const float timeScale = state.UsesBlendTree() ? state.tree.children[c].timeScale : 1.0f;
         const float t = ClipTime(*clip, playback.normalizedTime, timeScale);
-        for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        // Baked clips key every bone at the same times: one search places t for all of them.
+        const bool shared = clip->SharesKeyTimes();
+        const AnimationClip::KeyPosition at =
+            shared ? clip->LocateSharedKeys(t) : AnimationClip::KeyPosition{};
+        for (int k = 0; k < boundCount_; ++k) {
+            const int b = boundBones_[k];
             const auto bone = static_cast<B>(b);
             if (!clip->HasRotationTrack(bone))
                 continue;
             const Quaternion q = bone == B::Hips ? clip->SampleHipsRotationInPlace(t)
+                                 : shared        ? clip->SampleRotationAt(bone, at)
                                                  : clip->SampleRotation(bone, t);
             Accumulate(out.rotations[b], skeleton_.RestLocalRotation(bone) * q, w);
             out.weights[b] += w;
@@ -614,7 +644,7 @@ void Animator::CombineLayer(int layerIndex) {
     const AnimatorControllerLayer& layer = controller_->Layers()[layerIndex];
     if (r.current.state < 0)
         return;
-    layerPose_.Clear();
+    layerPose_.Clear(boundBones_.data(), boundCount_);
     float blend = 0.0f;
     if (r.next.state >= 0 && r.transitionDuration > 0.0f)
         blend = Mathf::Clamp01(r.transitionElapsed / r.transitionDuration);
@@ -624,7 +654,8 @@ void Animator::CombineLayer(int layerIndex) {
 
     if (layerIndex == 0) {
         // The base layer decides every bone: what no clip animates stays at the rest pose.
-        for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        for (int k = 0; k < boundCount_; ++k) {
+            const int b = boundBones_[k];
             const auto bone = static_cast<B>(b);
             if (layerPose_.weights[b] < 1.0f)
                 Accumulate(layerPose_.rotations[b], skeleton_.RestLocalRotation(bone),
@@ -646,7 +677,8 @@ void Animator::CombineLayer(int layerIndex) {
     const float layerWeight = r.weight;
     if (layerWeight <= 0.0f)
         return;
-    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+    for (int k = 0; k < boundCount_; ++k) {
+        const int b = boundBones_[k];
         if (layer.boneMask != 0 && (layer.boneMask & (1u << b)) == 0)
             continue;
         const float w = layerPose_.weights[b];
@@ -664,12 +696,25 @@ void Animator::CombineLayer(int layerIndex) {
     }
 }
 
-void Animator::WritePose() {
-    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
-        const auto bone = static_cast<B>(b);
-        Transform* t = skeleton_.GetBone(bone);
+void Animator::ListBoundBones() {
+    boundCount_ = 0;
+    // Only bones given a transform can have one (a skeleton without bones asks nothing).
+    for (std::uint32_t mapped = skeleton_.MappedBones(); mapped != 0; mapped &= mapped - 1) {
+        const int b = std::countr_zero(mapped);
+        Transform* t = skeleton_.GetBone(static_cast<B>(b));
         if (!t)
             continue;
+        boundBones_[boundCount_] = static_cast<std::uint8_t>(b);
+        boundTransforms_[boundCount_] = t;
+        ++boundCount_;
+    }
+}
+
+void Animator::WritePose() {
+    for (int k = 0; k < boundCount_; ++k) {
+        const int b = boundBones_[k];
+        const auto bone = static_cast<B>(b);
+        Transform* t = boundTransforms_[k];
         t->SetLocalRotation(finalPose_.rotations[b]);
         t->SetLocalPosition(bone == B::Hips ? finalPose_.hipsPosition
                                             : skeleton_.RestLocalPosition(bone));
@@ -691,7 +736,9 @@ void Animator::Update(float deltaTime) {
         return;
     const float dt = Mathf::Max(deltaTime, 0.0f) * Mathf::Max(speed, 0.0f);
 
-    finalPose_.Clear();
+    // Nothing between here and WritePose runs code of others, so the list holds till then.
+    ListBoundBones();
+    finalPose_.Clear(boundBones_.data(), boundCount_);
     for (int l = 0; l < LayerCount(); ++l) {
         AdvanceLayer(l, dt);
         CombineLayer(l);
@@ -699,7 +746,11 @@ void Animator::Update(float deltaTime) {
     WritePose();
 
     deltaPosition_ = rootRotation_ * finalPose_.rootMove;
-    deltaRotation_ = Quaternion::AngleAxis(finalPose_.rootYaw, Vector3::up);
+    // No turn (clips without yaw): AngleAxis gives identity's bits for +0 degrees; a -0 or
+    // any other yaw takes the sine and cosine.
+    deltaRotation_ = std::bit_cast<std::uint32_t>(finalPose_.rootYaw) == 0u
+                         ? Quaternion::identity
+                         : Quaternion::AngleAxis(finalPose_.rootYaw, Vector3::up);
     rootPosition_ = rootPosition_ + deltaPosition_;
     rootRotation_ = (deltaRotation_ * rootRotation_).Normalized();
 

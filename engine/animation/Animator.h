@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -188,7 +189,8 @@ private:
         float hipsWeight = 0.0f;
         Vector3 rootMove;      // object frame, metres moved this evaluation
         float rootYaw = 0.0f;  // degrees turned this evaluation
-        void Clear();
+        // Clears the bones listed (the others are neither read nor written this evaluation).
+        void Clear(const std::uint8_t* bones, int count);
     };
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -196,9 +198,23 @@ private:
     std::vector<ParameterValue> parameters_;
     std::vector<LayerRuntime> layers_;
     std::array<float, BlendTree::MAX_CHILDREN> childWeights_{};  // blend scratch
+    // Blend tree weights of the states of the layer being evaluated, worked out when the layer
+    // advances and used again when it is sampled: nothing can change a parameter in between
+    // (triggers are consumed before), so they are the same numbers. Emptied as each layer starts.
+    struct TreeWeights {
+        const AnimatorState* state = nullptr;
+        std::array<float, BlendTree::MAX_CHILDREN> weights{};
+    };
+    std::array<TreeWeights, 2> treeWeights_{};
+    int treeWeightsCount_ = 0;
+    int treeWeightsNext_ = 0;  // the entry a third state would take
     Pose layerPose_;
-    Pose statePose_;
     Pose finalPose_;
+    // The bones bound this evaluation (listed at its start, in bone order), and their transforms:
+    // only they are sampled, blended and written; what an unbound bone would get goes nowhere.
+    std::array<std::uint8_t, HUMAN_BONE_COUNT> boundBones_{};
+    std::array<Transform*, HUMAN_BONE_COUNT> boundTransforms_{};
+    int boundCount_ = 0;
     std::array<IKGoalState, AVATAR_IK_GOAL_COUNT> goals_{};
     LookAtState lookAt_;
     Vector3 deltaPosition_;
@@ -219,9 +235,13 @@ private:
     void AdvanceLayer(int layerIndex, float dt);
     void StartTransition(LayerRuntime& layer, int state, float duration, float normalizedOffset);
     float StateLength(const AnimatorState& state) const;
+    // The child weights of a blend tree state at the current parameters, remembered for the
+    // layer being evaluated (see treeWeights_).
+    const float* LayerTreeWeights(const AnimatorState& state);
     void SampleState(const AnimatorState& state, const StatePlayback& playback, float weight,
                      Pose& out);
     void CombineLayer(int layerIndex);
+    void ListBoundBones();
     void WritePose();
     void ApplyRootMotion();
     void RunIKPass(int layerIndex);

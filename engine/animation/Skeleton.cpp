@@ -17,6 +17,10 @@ int Skeleton::BindByName(Transform& root) {
 void Skeleton::SetBone(HumanBodyBones bone, Transform* transform) {
     const int i = Index(bone);
     bones_[i].Reset(transform);
+    if (transform)
+        mapped_ |= 1u << i;
+    else
+        mapped_ &= ~(1u << i);
     restPositions_[i] = transform ? transform->LocalPosition() : Vector3::zero;
     restRotations_[i] = transform ? transform->LocalRotation() : Quaternion::identity;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/core/Ref.h"
@@ -32,11 +33,16 @@ public:
     }
     // Bones bound (0 for an empty skeleton).
     int BoneCount() const;
+    // Bit i set when bone i was given a transform (GetBone answers null again once that
+    // transform is destroyed): the bones worth asking GetBone about.
+    std::uint32_t MappedBones() const { return mapped_; }
 
 private:
     std::array<Ref<Transform>, HUMAN_BONE_COUNT> bones_{};
     std::array<Vector3, HUMAN_BONE_COUNT> restPositions_{};
     std::array<Quaternion, HUMAN_BONE_COUNT> restRotations_{};
+    std::uint32_t mapped_ = 0;
+    static_assert(HUMAN_BONE_COUNT <= 32, "mapped_ holds a bit per bone");
 
     static int Index(HumanBodyBones bone) { return static_cast<int>(bone); }
 };

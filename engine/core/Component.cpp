@@ -7,9 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const {
-    return owner_->GetTransform();
-}
 const std::string& Component::Name() const {
     return owner_->Name();
 }
@@ -20,10 +17,6 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!World::Current().ActivationDeferred())
         RefreshActivation();
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && !IsDestroyRequested() && owner_->ActiveInHierarchy();
 }
 
 void Component::RefreshActivation() {

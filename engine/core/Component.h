@@ -26,14 +26,16 @@ public:
     SceneObject& GetSceneObject() const { return *owner_; }
     // False for an instance not attached to an object (a type's default instance).
     bool HasSceneObject() const { return owner_ != nullptr; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform_; }
     const std::string& Name() const;
 
     // A disabled component gets no per-frame hooks; its object and other components carry on.
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy: the hooks run only then.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const {
+        return enabled_ && owner_ && !IsDestroyRequested() && ownerActive_;
+    }
 
     HookMask Hooks() const { return hooks_; }
     bool Started() const { return started_; }
@@ -71,6 +73,11 @@ private:
     friend class World;
 
     SceneObject* owner_ = nullptr;
+    // The owner's transform (it never changes) and a copy of the owner's ActiveInHierarchy,
+    // which the object keeps equal (SceneObject::UpdateActiveInHierarchy, Attach): the frame
+    // loop asks both of every component every frame without reading the object.
+    Transform* transform_ = nullptr;
+    bool ownerActive_ = false;
     HookMask hooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;     // OnCreate ran

@@ -13,6 +13,8 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->owner_ = this;
+    transform->transform_ = transform_;
+    transform->ownerActive_ = activeInHierarchy_;
     transform->created_ = true;
     components_.push_back(std::move(transform));
 }
@@ -35,18 +37,25 @@ void SceneObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (Transform* t = transform_; t != nullptr; t = t->GetParent()) {
-        if (!t->GetSceneObject().activeSelf_)
-            return false;
-    }
-    return true;
+void SceneObject::UpdateActiveInHierarchy() {
+    const Transform* parent = transform_->GetParent();
+    const bool active =
+        activeSelf_ && (parent == nullptr || parent->GetSceneObject().activeInHierarchy_);
+    // A subtree whose value stays as it was keeps its descendants' values too.
+    if (active == activeInHierarchy_)
+        return;
+    activeInHierarchy_ = active;
+    for (auto& c : components_)
+        c->ownerActive_ = active;
+    for (Transform* child : transform_->Children())
+        child->GetSceneObject().UpdateActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     RefreshActivationTree();
 }
 
@@ -80,6 +89,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component, HookMask hooks) {
     assert(component && component->owner_ == nullptr);
     Component* c = component.get();
     c->owner_ = this;
+    c->transform_ = transform_;
+    c->ownerActive_ = activeInHierarchy_;
     c->hooks_ = hooks;
     combinedHooks_ |= hooks;
     components_.push_back(std::move(component));

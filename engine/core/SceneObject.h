@@ -34,7 +34,9 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // This object and every ancestor active. Kept up to date by SetActive, reparenting and
+    // destruction (the frame loop asks it for every hook of every frame: a read, not a walk).
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& GetTransform() const { return *transform_; }
@@ -116,6 +118,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and all its ancestors
     Scene* scene_ = nullptr;
     std::size_t sceneSlot_ = 0;  // index in scene_->objects_ (Scene keeps it)
     Transform* transform_ = nullptr;
@@ -124,6 +127,9 @@ private:
 
     void Attach(std::unique_ptr<Component> component, HookMask hooks);
     void RefreshActivationTree();
+    // Recomputes activeInHierarchy_ from activeSelf_ and the parent's, down the subtree; runs
+    // before anything reads it after a change of SetActive or of the parent.
+    void UpdateActiveInHierarchy();
     void OnParentChanged();
     void SetSceneTree(Scene* scene);
     void RemoveComponent(Component* component);

@@ -26,7 +26,22 @@ Vector3 InverseScale(const Vector3& v, const Vector3& s) {
 }  // namespace
 
 Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_)
+        return localPosition_;
+    if (!worldValid_)
+        (void)Rotation();  // validates the chain above: keeps the cache rule of InvalidateWorld
+    if (!worldPositionValid_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldPositionValid_ = true;
+    }
+    return worldPosition_;
+}
+
+void Transform::InvalidateWorldTree() {
+    worldValid_ = false;
+    worldPositionValid_ = false;
+    for (Transform* child : children_)
+        child->InvalidateWorld();
 }
 
 bool Transform::Refused(const Vector3& value, const char* what) {
@@ -72,7 +87,11 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (!worldValid_) {
+        worldRotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+        worldValid_ = true;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -112,6 +131,7 @@ void Transform::RestoreLocalPose(const LocalPoseState& state) {
     localPosition_ = state.position;
     localRotation_ = state.rotation;  // as saved: normalising again could change its last bits
     version_ = state.version;
+    InvalidateWorld();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
@@ -226,10 +246,12 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 position = Position();
     Quaternion rotation = Rotation();
     Vector3 scale = LossyScale();
-    DetachFromParent();
+    Unlink();
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    InvalidateWorld();
+    GetSceneObject().UpdateActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
@@ -243,9 +265,17 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::DetachFromParent() {
     if (!parent_)
         return;
+    Unlink();
+    GetSceneObject().UpdateActiveInHierarchy();
+}
+
+void Transform::Unlink() {
+    if (!parent_)
+        return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    InvalidateWorld();
 }
 
 Transform& Transform::GetRoot() {

@@ -107,11 +107,32 @@ private:
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
     bool reportedRefusal_ = false;  // a refused value has been reported (once per object)
+    // World rotation and position as Rotation() and Position() compute them, kept until a local
+    // pose or the parent changes here or above (InvalidateWorld): the same numbers, without the
+    // walk to the root on every call. A valid cache here implies valid caches on every ancestor
+    // (a rotation is worked out from the parent's), so an invalidation stops at a transform
+    // already invalid: all below it are invalid too.
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldPosition_;
+    mutable bool worldValid_ = false;          // worldRotation_ holds
+    mutable bool worldPositionValid_ = false;  // worldPosition_ holds (only with worldValid_)
 
     friend class SceneObject;
     friend class World;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        InvalidateWorld();
+    }
+    // Drops the world caches of this transform and its descendants.
+    void InvalidateWorld() {
+        if (worldValid_)
+            InvalidateWorldTree();
+    }
+    void InvalidateWorldTree();
+    // Takes this transform off its parent (a root keeps its own activeSelf as its activity).
     void DetachFromParent();
+    // DetachFromParent without the activity update, for SetParent, which updates once after.
+    void Unlink();
     // True when a value is not finite: it is refused, and the first refusal is logged.
     bool Refused(bool finite, const char* what);
     // True when a position or scale is not finite or has an axis beyond MAX_EXTENT (refused, and

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "tests/animation/TestRig.h"
 
 using namespace engine;
@@ -63,4 +69,63 @@ TEST(AnimationClipTest, LyingBodiesKeepTheirHeading) {
         getUp.SetRotationTrack(HumanBodyBones::Hips, keys);
         EXPECT_NEAR(getUp.RootYawRate(), 0.0f, 0.01f) << lying;
     }
+}
+
+// A clip whose tracks share their key times is placed once per time: every bone's rotation is
+// the same bits as its own search gives, at keys, between them, past both ends and for NaN. A
+// track keyed at other times (or a repeated key time) turns the sharing off.
+TEST(AnimationClipTest, SharedKeyTimesSampleTheSameBitsAsEachTrack) {
+    AnimationClip clip("Baked", 1.3f, true);
+    EXPECT_TRUE(clip.SharesKeyTimes());  // no tracks yet
+    const HumanBodyBones bones[] = {HumanBodyBones::Spine, HumanBodyBones::LeftUpperLeg,
+                                    HumanBodyBones::Head, HumanBodyBones::RightHand,
+                                    HumanBodyBones::Chest};
+    const int keys = 14;
+    for (int i = 0; i < 5; ++i) {
+        std::vector<RotationKey> track;
+        for (int k = 0; k < keys; ++k) {
+            const float t = 1.3f * static_cast<float>(k) / static_cast<float>(keys - 1);
+            // Big steps, steps of a hundredth of a degree (the slerp's linear branch) and keys
+            // in the other hemisphere (q and -q: its sign).
+            const float angle =
+                i == 4 ? 30.0f + 0.01f * static_cast<float>(k) : 25.0f * static_cast<float>(k + i);
+            Quaternion q = Quaternion::Euler(angle, 13.0f * i - angle, 0.5f * angle);
+            if ((k + i) % 4 == 1)
+                q = Quaternion(-q.x, -q.y, -q.z, -q.w);
+            track.push_back({t, q});
+        }
+        clip.SetRotationTrack(bones[i], track);
+    }
+    // The hips may be keyed differently: they are sampled on their own path.
+    clip.SetRotationTrack(HumanBodyBones::Hips,
+                          {{0.0f, Quaternion::identity}, {0.77f, Quaternion::Euler(0, 20, 0)}});
+    ASSERT_TRUE(clip.SharesKeyTimes());
+    std::vector<float> times = {-0.5f, 0.0f, 1.3f, 2.0f, std::nanf("")};
+    for (int k = 0; k < keys; ++k)
+        times.push_back(1.3f * static_cast<float>(k) / static_cast<float>(keys - 1));
+    for (int s = 0; s < 400; ++s)
+        times.push_back(1.3f * static_cast<float>(s) / 399.0f + 1e-4f * static_cast<float>(s % 7));
+    auto bits = [](const Quaternion& q) {
+        return std::array<std::uint32_t, 4>{
+            std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+            std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    for (float t : times) {
+        const AnimationClip::KeyPosition at = clip.LocateSharedKeys(t);
+        for (HumanBodyBones b : bones)
+            ASSERT_EQ(bits(clip.SampleRotationAt(b, at)), bits(clip.SampleRotation(b, t)))
+                << "t=" << t << " bone " << static_cast<int>(b);
+        EXPECT_EQ(clip.SampleRotationAt(HumanBodyBones::Neck, at), Quaternion::identity);
+    }
+
+    AnimationClip other = clip;
+    other.SetRotationTrack(HumanBodyBones::Neck,
+                           {{0.0f, Quaternion::identity}, {0.5f, Quaternion::Euler(9, 0, 0)}});
+    EXPECT_FALSE(other.SharesKeyTimes());
+    other.SetRotationTrack(HumanBodyBones::Neck, {});  // removed: the others share again
+    EXPECT_TRUE(other.SharesKeyTimes());
+    std::vector<RotationKey> shifted = clip.RotationTrack(HumanBodyBones::Spine);
+    shifted[5].time = std::nextafter(shifted[5].time, 2.0f);
+    other.SetRotationTrack(HumanBodyBones::Spine, shifted);
+    EXPECT_FALSE(other.SharesKeyTimes());
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -461,4 +463,96 @@ TEST_F(AnimatorTest, NonFiniteFloatParametersAreRefusedOnce) {
     for (int i = 0; i < 5; ++i)
         a.SetFloat("Speed", -3.0e38f, 0.01f, DT);
     EXPECT_TRUE(std::isfinite(a.GetFloat("Speed")));
+}
+
+// A bone missing from one skeleton changes nothing on the bones it has: two bodies, one with
+// some bones unbound, play the same controller (a blend tree, a transition, a masked upper layer)
+// and their bound bones and objects get the same bits every frame.
+TEST_F(AnimatorTest, UnboundBonesLeaveTheBoundOnesAsTheyWere) {
+    controller->AddFloat("Speed");
+    controller->AddTrigger("Go");
+    auto& base = controller->AddLayer("Base");
+    auto& move = base.AddState("Move");
+    move.tree.SetParameters("Speed");
+    move.tree.AddChild(rig::Clip("Walk", 1.0f, true, 1.5f, 10.0f), 0.0f);
+    move.tree.AddChild(rig::Clip("Run", 0.7f, true, 4.0f, 30.0f, 0.95f), 1.0f);
+    base.AddState("Turn", rig::HeadClip("Turn", 70.0f));
+    controller->AddTransition(0, "Move", "Turn", 0.25f)
+        ->conditions.push_back(AnimatorController::Condition(AnimatorConditionMode::If, "Go"));
+    auto& upper = controller->AddLayer("Upper");
+    upper.boneMask = (1u << static_cast<int>(HumanBodyBones::Head)) |
+                     (1u << static_cast<int>(HumanBodyBones::LeftUpperLeg));
+    upper.AddState("Look", rig::HeadClip("Look", -50.0f));
+
+    Animator& full = Start();
+    full.SetLayerWeight(1, 0.4f);
+    SceneObject& other = rig::Build("Other");
+    Animator& partial = other.AddComponent<Animator>();
+    partial.SetController(controller);
+    partial.SetLayerWeight(1, 0.4f);
+    const HumanBodyBones unbound[] = {HumanBodyBones::Hips, HumanBodyBones::LeftLowerLeg,
+                                      HumanBodyBones::Head, HumanBodyBones::Chest};
+    for (HumanBodyBones b : unbound)
+        partial.GetSkeleton().SetBone(b, nullptr);
+    world.Step(DT);  // the partial one starts
+    full.Play(Animator::StringToHash("Move"), 0);
+    partial.Play(Animator::StringToHash("Move"), 0);
+    full.Play(Animator::StringToHash("Look"), 1);
+    partial.Play(Animator::StringToHash("Look"), 1);
+    // Both start from the same pose: the full body's bones, put back to where the partial's are.
+    for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+        Transform* t = full.GetBoneTransform(static_cast<HumanBodyBones>(b));
+        Transform* u = partial.GetBoneTransform(static_cast<HumanBodyBones>(b));
+        if (t && u) {
+            t->SetLocalRotation(u->LocalRotation());
+            t->SetLocalPosition(u->LocalPosition());
+        }
+    }
+    body.GetTransform().SetPositionAndRotation(other.GetTransform().Position(),
+                                               other.GetTransform().Rotation());
+
+    auto bits = [](const Quaternion& q) { return std::vector<float>{q.x, q.y, q.z, q.w}; };
+    auto vbits = [](const Vector3& v) { return std::vector<float>{v.x, v.y, v.z}; };
+    int compared = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        const float speed = frame < 45 ? 0.3f + 0.015f * static_cast<float>(frame) : 0.8f;
+        full.SetFloat("Speed", speed);
+        partial.SetFloat("Speed", speed);
+        if (frame == 60) {
+            full.SetTrigger("Go");
+            partial.SetTrigger("Go");
+        }
+        world.Step(DT);
+        ASSERT_EQ(vbits(full.deltaPosition()), vbits(partial.deltaPosition())) << frame;
+        ASSERT_EQ(bits(full.deltaRotation()), bits(partial.deltaRotation())) << frame;
+        ASSERT_EQ(vbits(body.GetTransform().Position()), vbits(other.GetTransform().Position()));
+        for (int b = 0; b < HUMAN_BONE_COUNT; ++b) {
+            Transform* u = partial.GetBoneTransform(static_cast<HumanBodyBones>(b));
+            if (!u)
+                continue;
+            Transform* t = full.GetBoneTransform(static_cast<HumanBodyBones>(b));
+            ASSERT_EQ(bits(t->LocalRotation()), bits(u->LocalRotation())) << frame << " bone " << b;
+            ASSERT_EQ(vbits(t->LocalPosition()), vbits(u->LocalPosition())) << frame;
+            ++compared;
+        }
+    }
+    EXPECT_TRUE(partial.IsInTransition(0) || partial.GetCurrentStateName(0) == "Turn");
+    EXPECT_EQ(compared, 90 * (HUMAN_BONE_COUNT - 4));
+}
+
+// The animator takes identity for a root yaw of +0 degrees instead of asking AngleAxis: the same
+// bits, and a clip without yaw leaves the object's rotation exactly as it was.
+TEST_F(AnimatorTest, NoRootYawIsTheIdentityTurn) {
+    const Quaternion q = Quaternion::AngleAxis(0.0f, Vector3::up);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.x), 0u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.y), 0u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.z), 0u);
+    EXPECT_EQ(q.w, 1.0f);
+    HeadStates();
+    Animator& a = Start();
+    body.GetTransform().SetRotation(Quaternion::Euler(0, 30.0f, 0));
+    const Quaternion before = body.GetTransform().Rotation();
+    world.Step(DT);
+    EXPECT_EQ(a.deltaRotation(), Quaternion::identity);
+    EXPECT_EQ(a.rootRotation(), (Quaternion::identity * before).Normalized());
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/DebugLog.h"
 #include "engine/core/World.h"
@@ -151,4 +156,110 @@ TEST_F(TransformTest, NonFiniteValuesAreRefusedWithOneMessage) {
     parent.SetLocalScale({1, 1, 1});
     child.SetPosition({4, 5, 6});
     ExpectNear(child.Position(), {4, 5, 6});
+}
+
+namespace {
+
+// The world pose as the walk to the root computes it, with no cache: the reference the kept
+// world rotations and positions must match bit for bit.
+Quaternion WalkedRotation(const Transform& t) {
+    return t.GetParent() ? WalkedRotation(*t.GetParent()) * t.LocalRotation() : t.LocalRotation();
+}
+Vector3 WalkedPoint(const Transform& t, const Vector3& point) {
+    const Vector3 inParent =
+        t.LocalRotation() * Vector3::Scale(t.LocalScale(), point) + t.LocalPosition();
+    return t.GetParent() ? WalkedPoint(*t.GetParent(), inParent) : inParent;
+}
+Vector3 WalkedPosition(const Transform& t) {
+    return t.GetParent() ? WalkedPoint(*t.GetParent(), t.LocalPosition()) : t.LocalPosition();
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+// Random edits of a forest (local poses, world poses, scales, reparenting with and without the
+// world pose kept, detaching, restoring a saved pose, destroying) with reads in between, so that
+// some caches hold and others do not: every world rotation, position and axis the same bits as
+// the walk gives.
+TEST_F(TransformTest, KeptWorldPosesMatchTheWalkAfterEveryEdit) {
+    std::vector<Transform*> nodes = {&parent, &child};
+    for (int i = 0; i < 22; ++i)
+        nodes.push_back(&SceneObject::Create("N" + std::to_string(i)).GetTransform());
+    std::uint32_t state = 99u;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    auto value = [&next]() { return static_cast<float>(next(2001)) / 1000.0f - 1.0f; };
+    auto any = [&]() -> Transform& {
+        return *nodes[next(static_cast<std::uint32_t>(nodes.size()))];
+    };
+    std::vector<std::pair<Transform*, Transform::LocalPoseState>> saved;
+    for (int step = 0; step < 4000; ++step) {
+        Transform& t = any();
+        switch (next(10)) {
+            case 0:
+                t.SetLocalPosition({value() * 3, value() * 3, value() * 3});
+                break;
+            case 1:
+                t.SetLocalRotation(Quaternion::Euler(value() * 180, value() * 180, value() * 180));
+                break;
+            case 2:
+                t.SetLocalScale({1.0f + value() * 0.5f, 1.0f + value() * 0.5f, 1.2f});
+                break;
+            case 3:
+                t.SetPositionAndRotation({value() * 5, value(), value() * 5},
+                                         Quaternion::Euler(0, value() * 180, value() * 30));
+                break;
+            case 4:
+                t.SetParent(&any(), next(2) == 0);  // refused when it would make a cycle
+                break;
+            case 5:
+                t.SetParent(nullptr, next(2) == 0);
+                break;
+            case 6:
+                saved.push_back({&t, t.SaveLocalPose()});
+                break;
+            case 7:
+                if (!saved.empty()) {
+                    saved.back().first->RestoreLocalPose(saved.back().second);
+                    saved.pop_back();
+                }
+                break;
+            case 8:
+                t.Rotate(Vector3::up, value() * 90, next(2) == 0 ? Space::Self : Space::World);
+                break;
+            default:
+                break;  // reads only
+        }
+        // Read a few at random first (caches filled part way), then check everything.
+        for (int r = 0; r < 3; ++r) {
+            Transform& read = any();
+            (void)(next(2) == 0 ? read.Position() : read.Forward());
+        }
+        for (const Transform* n : nodes) {
+            ASSERT_TRUE(SameBits(n->Rotation(), WalkedRotation(*n))) << "step " << step;
+            ASSERT_TRUE(SameBits(n->Position(), WalkedPosition(*n))) << "step " << step;
+            ASSERT_TRUE(SameBits(n->Up(), WalkedRotation(*n) * Vector3::up)) << "step " << step;
+        }
+        if (step == 3000) {
+            // Destroying a subtree in the middle: the survivors stay right.
+            Transform& doomed = *nodes[5];
+            std::vector<Transform*> keep;
+            for (Transform* n : nodes) {
+                if (!n->IsChildOf(doomed))
+                    keep.push_back(n);
+            }
+            std::erase_if(saved, [&](const auto& s) { return s.first->IsChildOf(doomed); });
+            world.Destroy(&doomed.GetSceneObject());
+            nodes = keep;
+            if (nodes.empty())
+                break;
+        }
+    }
 }
