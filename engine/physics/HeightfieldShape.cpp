@@ -94,17 +94,7 @@ void HeightfieldShape::PerformRaycast(btTriangleCallback* callback, const btVect
     const int z = iEndZ;
     if (x < 0 || z < 0 || x >= m_heightStickWidth - 1 || z >= m_heightStickLength - 1)
         return;
-    const float* samples = m_heightfieldDataFloat;
-    const int stride = m_heightStickWidth;
-    const btScalar firstX = -m_width / btScalar(2.0);
-    const btScalar firstZ = -m_length / btScalar(2.0);
-    const btScalar originY = m_localOrigin.getY();
-    const btVector3 scaling = m_localScaling;
-    auto vertex = [&](int vx, int vy, btVector3& out) {
-        const btScalar height = samples[(vy * stride) + vx];
-        out.setValue(firstX + vx, height - originY, firstZ + vy);
-        out *= scaling;
-    };
+    const FloatVertices vertex = Vertices();
     btVector3 vertices[3];
     if (m_flipQuadEdges || (m_useDiamondSubdivision && (((z + x) & 1) > 0))) {
         vertex(x, z, vertices[0]);
@@ -168,18 +158,7 @@ void HeightfieldShape::Walk(btTriangleCallback* callback, const btVector3& aabbM
     if (quantizedMax[2] < endJ)
         endJ = quantizedMax[2];
 
-    // Bullet's getVertex for Y up: ((-width / 2) + x, height - originY, (-length / 2) + y), scaled.
-    const float* samples = m_heightfieldDataFloat;
-    const int stride = m_heightStickWidth;
-    const btScalar firstX = -m_width / btScalar(2.0);
-    const btScalar firstZ = -m_length / btScalar(2.0);
-    const btScalar originY = m_localOrigin.getY();
-    const btVector3 scaling = m_localScaling;
-    auto vertex = [&](int x, int y, btVector3& out) {
-        const btScalar height = samples[(y * stride) + x];
-        out.setValue(firstX + x, height - originY, firstZ + y);
-        out *= scaling;
-    };
+    const FloatVertices vertex = Vertices();
 
     // Every triangle of cell (x, j) has corners on both of its columns and both of its rows, so
     // its x bounds are those of the column's two vertex x values (z likewise): a column or row
@@ -189,14 +168,14 @@ void HeightfieldShape::Walk(btTriangleCallback* callback, const btVector3& aabbM
     };
     const Range aabbUpRange(aabbMin[1], aabbMax[1]);
     for (int j = startJ; j < endJ; j++) {
-        if (clipMin != nullptr &&
-            outside((firstZ + j) * scaling.getZ(), (firstZ + (j + 1)) * scaling.getZ(),
-                    clipMin->getZ(), clipMax->getZ()))
+        if (clipMin != nullptr && outside((vertex.firstZ + j) * vertex.scaling.getZ(),
+                                          (vertex.firstZ + (j + 1)) * vertex.scaling.getZ(),
+                                          clipMin->getZ(), clipMax->getZ()))
             continue;
         for (int x = startX; x < endX; x++) {
-            if (clipMin != nullptr &&
-                outside((firstX + x) * scaling.getX(), (firstX + (x + 1)) * scaling.getX(),
-                        clipMin->getX(), clipMax->getX()))
+            if (clipMin != nullptr && outside((vertex.firstX + x) * vertex.scaling.getX(),
+                                              (vertex.firstX + (x + 1)) * vertex.scaling.getX(),
+                                              clipMin->getX(), clipMax->getX()))
                 continue;
             btVector3 vertices[3];
             int indices[3] = {0, 1, 2};

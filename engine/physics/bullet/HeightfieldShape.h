@@ -37,6 +37,26 @@ public:
     }
 
 private:
+    // Bullet's getVertex for float samples with Y up, its values read once per walk:
+    // ((-width / 2) + x, height - originY, (-length / 2) + y), scaled.
+    struct FloatVertices {
+        const float* samples;
+        int stride;
+        btScalar firstX;
+        btScalar firstZ;
+        btScalar originY;
+        btVector3 scaling;
+        void operator()(int x, int y, btVector3& out) const {
+            const btScalar height = samples[(y * stride) + x];
+            out.setValue(firstX + x, height - originY, firstZ + y);
+            out *= scaling;
+        }
+    };
+    FloatVertices Vertices() const {
+        return {m_heightfieldDataFloat,    m_heightStickWidth,   -m_width / btScalar(2.0),
+                -m_length / btScalar(2.0), m_localOrigin.getY(), m_localScaling};
+    }
+
     void Walk(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax,
               const btVector3* clipMin, const btVector3* clipMax) const;
 };
