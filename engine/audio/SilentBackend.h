@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -9,6 +10,10 @@ namespace engine {
 // states and clip ends come out as with a device. Used when no device opens and for headless runs.
 class SilentBackend final : public AudioBackend {
 public:
+    // Room for this many voices at once before the list grows (an allocation mid-game).
+    static constexpr std::size_t RESERVED_VOICES = 128;
+    SilentBackend() { voices_.reserve(RESERVED_VOICES); }
+
     VoiceId Play(const AudioClipRef& clip, const VoiceParams& params,
                  const VoiceOrigin& origin) override;
     void Update(VoiceId voice, const VoiceParams& params) override;
