@@ -8,13 +8,64 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <cmath>
 #include <new>
+#include <typeinfo>
 
+#include "engine/physics/bullet/ConvexSweep.h"
 #include "engine/physics/bullet/GjkClosestPoints.h"
 
 namespace engine::detail {
 
 namespace {
+
+// Slack (m) on the distance beyond which a triangle cannot add a contact point: far above the
+// rounding of the float inputs to the distance (half a float step at 4 km, 0.24 mm) and of GJK's
+// own float support points (micrometres on a metre-sized pair).
+constexpr double kFarSlack = 0.001;
+// Past this coordinate (m) the inputs' rounding nears the slack, and no triangle is skipped.
+constexpr double kFarLimit = 4096.0;
+
+btVector3 WorldPoint(const btTransform& transform, const btVector3& local) {
+    double p[3];
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& row = transform.getBasis()[i];
+        p[i] = double(row.x()) * local.x() + double(row.y()) * local.y() +
+               double(row.z()) * local.z() + double(transform.getOrigin()[i]);
+    }
+    return btVector3(btScalar(p[0]), btScalar(p[1]), btScalar(p[2]));
+}
+
+bool Near(const btVector3& p) {
+    return std::fabs(p.x()) < kFarLimit && std::fabs(p.y()) < kFarLimit &&
+           std::fabs(p.z()) < kFarLimit;
+}
+
+// Whether the triangle is provably too far from the capsule for the closest-point query to add
+// a point to `resultOut`. A plain btManifoldResult drops every point deeper than the manifold's
+// breaking threshold, and the query never reports a separation below the true one: its distance
+// is the length of a point of its simplex, which lies in the cores' Minkowski difference, less
+// both margins, and its alternatives (the support-plane distances, the penetration solver's
+// witnesses, which lie on the cores) are no smaller; nothing else it does outlives the call.
+// Other results (a contact test's) keep every point the query reports and are never skipped.
+bool CannotTouch(const btCapsuleShape& capsule, const btTransform& capsulePose,
+                 const btTriangleShape& triangle, const btTransform& trianglePose,
+                 const btManifoldResult& resultOut, const btPersistentManifold& manifold) {
+    if (typeid(resultOut) != typeid(btManifoldResult))
+        return false;
+    btVector3 tip(0, 0, 0);
+    tip[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btVector3 p0 = WorldPoint(capsulePose, tip);
+    const btVector3 p1 = WorldPoint(capsulePose, -tip);
+    const btVector3 a = WorldPoint(trianglePose, triangle.m_vertices1[0]);
+    const btVector3 b = WorldPoint(trianglePose, triangle.m_vertices1[1]);
+    const btVector3 c = WorldPoint(trianglePose, triangle.m_vertices1[2]);
+    if (!Near(p0) || !Near(p1) || !Near(a) || !Near(b) || !Near(c))
+        return false;
+    const double reach = double(capsule.getMargin()) + double(triangle.getMargin()) +
+                         double(manifold.getContactBreakingThreshold()) + kFarSlack;
+    return !SegmentTriangleWithin(p0, p1, a, b, c, reach * reach);
+}
 
 // btConvexConvexAlgorithm as it runs for a capsule (body 0, as btConvexTriangleCallback orders
 // them) against a triangle: no capsule-capsule shortcut, no polyhedral clipping, no perturbation
@@ -59,6 +110,12 @@ public:
         gjk::SimplexSolver simplexSolver;
         const auto& capsule = static_cast<const btCapsuleShape&>(*min0);
         const auto& triangle = static_cast<const btTriangleShape&>(*min1);
+        if (CannotTouch(capsule, input.m_transformA, triangle, input.m_transformB, *resultOut,
+                        *manifold_)) {
+            if (ownManifold_)
+                resultOut->refreshContactPoints();
+            return;
+        }
         const gjk::CapsuleCore a{capsule.getHalfHeight(), capsule.getUpAxis()};
         const gjk::TriangleCore b{&triangle.m_vertices1[0]};
         if (!gjk::ClosestPoints(a, b, min0->getMargin(), min1->getMargin(), input, simplexSolver,

@@ -173,5 +173,151 @@ TEST(CapsuleTriangleCollision, ContactTestsReportWhatBulletsReport) {
     EXPECT_GT(touching, 300);
 }
 
+// Capsules placed at gaps around the contact-breaking threshold (inside it, at it, just beyond it
+// and well clear) above flat and steep triangles of a heightfield and a mesh, upright, tilted and
+// lying, drifting slowly toward the surface: triangles too far to add a point are not solved,
+// and every step must still match Bullet's own test bit for bit.
+struct ThresholdWorld {
+    explicit ThresholdWorld(bool registered)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+        if (registered)
+            create = RegisterCapsuleTriangleCollision(dispatcher);
+        world.setGravity({0, 0, 0});
+        // Flat for world x < 0, then rising 2 m per metre up to x = 16.
+        constexpr int N = 33;
+        for (int z = 0; z < N; ++z)
+            for (int x = 0; x < N; ++x)
+                heights.push_back(x < 16 ? 0.0f : 2.0f * static_cast<float>(x - 16));
+        if (registered)
+            field = std::make_unique<HeightfieldShape>(N, N, heights.data(), 0.0f, 32.0f, 1, false);
+        else
+            field = std::make_unique<btHeightfieldTerrainShape>(N, N, heights.data(), 0.0f, 32.0f,
+                                                                1, false);
+        AddStatic(*field, {0, 16, 0});
+        // A flat floor and a wall leaning back at about 17 degrees from the vertical.
+        const btVector3 floor[3] = {{20, 0, -20}, {50, 0, -20}, {35, 0, 25}};
+        const btVector3 wall[3] = {{60, -5, -20}, {60, -5, 20}, {66, 15, 0}};
+        mesh.addTriangle(floor[0], floor[1], floor[2]);
+        mesh.addTriangle(wall[0], wall[1], wall[2]);
+        meshShape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
+        AddStatic(*meshShape, {0, 0, 0});
+
+        const btVector3 steepNormal = btVector3(-2, 1, 0).normalized();
+        const btVector3 wallNormal = (wall[1] - wall[0]).cross(wall[2] - wall[0]).normalized();
+        const float gaps[] = {-0.01f,  0.005f, 0.015f, 0.018f, 0.019f, 0.02f,
+                              0.0205f, 0.022f, 0.03f,  0.08f,  0.4f};
+        const btQuaternion poses[] = {btQuaternion::getIdentity(),
+                                      btQuaternion(btVector3(0.3f, 0, 1).normalized(), 0.7f),
+                                      btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI)};
+        int slot = 0;
+        for (const btQuaternion& pose : poses)
+            for (float gap : gaps) {
+                const float row = static_cast<float>(slot % 11) * 2.8f - 14.0f;
+                const float col = static_cast<float>(slot / 11);
+                // Flat heightfield, steep heightfield, flat mesh, leaning mesh wall.
+                Place(pose, {-13.0f + 4.0f * col, 0, row}, {0, 1, 0}, gap);
+                Place(pose, btVector3(4.0f + 4.0f * col, 8.0f + 8.0f * col, row), steepNormal, gap);
+                Place(pose, {26.0f + 4.0f * col, 0, row}, {0, 1, 0}, gap);
+                Place(pose,
+                      wall[0] + (wall[2] - wall[0]) * (0.2f + 0.15f * col) + btVector3(0, 0, row),
+                      wallNormal, gap);
+                ++slot;
+            }
+    }
+    ~ThresholdWorld() {
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
+        for (auto& o : statics)
+            world.removeCollisionObject(o.get());
+    }
+    void AddStatic(btCollisionShape& shape, const btVector3& at) {
+        statics.push_back(std::make_unique<btCollisionObject>());
+        statics.back()->setCollisionShape(&shape);
+        statics.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.addCollisionObject(statics.back().get());
+    }
+    // A capsule `gap` (m) off the plane through `onSurface` with unit `normal`, moving toward it
+    // at 5 cm/s.
+    void Place(const btQuaternion& pose, const btVector3& onSurface, const btVector3& normal,
+               float gap) {
+        const btVector3 up = btMatrix3x3(pose).getColumn(1);
+        const float reach =
+            capsule.getRadius() + capsule.getHalfHeight() * std::fabs(up.dot(normal));
+        auto* motion =
+            new btDefaultMotionState(btTransform(pose, onSurface + normal * (reach + gap)));
+        motions.emplace_back(motion);
+        btVector3 inertia;
+        capsule.calculateLocalInertia(70.0f, inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(70.0f, motion, &capsule, inertia));
+        bodies.back()->setLinearVelocity(normal * -0.05f);
+        world.addRigidBody(bodies.back().get());
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> create;
+    std::vector<float> heights;
+    std::unique_ptr<btHeightfieldTerrainShape> field;
+    btTriangleMesh mesh;
+    std::unique_ptr<btBvhTriangleMeshShape> meshShape;
+    btCapsuleShape capsule{0.3f, 1.2f};
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+};
+
+template <class World>
+std::vector<std::uint32_t> StateOf(const World& w) {
+    std::vector<std::uint32_t> s;
+    for (const auto& b : w.bodies) {
+        const btTransform& t = b->getWorldTransform();
+        for (int i = 0; i < 3; ++i) {
+            s.push_back(Bits(t.getOrigin()[i]));
+            s.push_back(Bits(b->getLinearVelocity()[i]));
+            s.push_back(Bits(b->getAngularVelocity()[i]));
+        }
+    }
+    return s;
+}
+
+template <class World>
+std::vector<std::uint32_t> ContactsOf(World& w) {
+    std::vector<std::uint32_t> s;
+    for (int m = 0; m < w.dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *w.dispatcher.getManifoldByIndexInternal(m);
+        s.push_back(static_cast<std::uint32_t>(manifold.getNumContacts()));
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& cp = manifold.getContactPoint(p);
+            s.push_back(Bits(cp.getDistance()));
+            for (int i = 0; i < 3; ++i) {
+                s.push_back(Bits(cp.m_normalWorldOnB[i]));
+                s.push_back(Bits(cp.m_positionWorldOnB[i]));
+                s.push_back(Bits(cp.m_positionWorldOnA[i]));
+            }
+            s.push_back(static_cast<std::uint32_t>(cp.m_index1));
+            s.push_back(static_cast<std::uint32_t>(cp.m_partId1));
+        }
+    }
+    return s;
+}
+
+TEST(CapsuleTriangleCollision, CapsulesAroundTheBreakingThresholdMatchBullet) {
+    ThresholdWorld theirs(false);
+    ThresholdWorld ours(true);
+    std::size_t touching = 0;
+    for (int step = 0; step < 40; ++step) {
+        theirs.world.stepSimulation(1.0f / 60.0f, 0);
+        ours.world.stepSimulation(1.0f / 60.0f, 0);
+        const auto contacts = ContactsOf(theirs);
+        ASSERT_EQ(ContactsOf(ours), contacts) << "step " << step;
+        ASSERT_EQ(StateOf(ours), StateOf(theirs)) << "step " << step;
+        touching += contacts.size();
+    }
+    EXPECT_GT(touching, 1000u);
+}
+
 }  // namespace
 }  // namespace engine::detail
