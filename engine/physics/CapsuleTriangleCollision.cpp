@@ -55,8 +55,10 @@ bool CannotTouch(const btCapsuleShape& capsule, const btTransform& capsulePose,
         return false;
     btVector3 tip(0, 0, 0);
     tip[capsule.getUpAxis()] = capsule.getHalfHeight();
-    const btVector3 p0 = WorldPoint(capsulePose, tip);
-    const btVector3 p1 = WorldPoint(capsulePose, -tip);
+    // The lower end first (up axis up): the distance test stops at the first candidate within
+    // reach, and a standing capsule's nearest triangles are under its feet.
+    const btVector3 p0 = WorldPoint(capsulePose, -tip);
+    const btVector3 p1 = WorldPoint(capsulePose, tip);
     const btVector3 a = WorldPoint(trianglePose, triangle.m_vertices1[0]);
     const btVector3 b = WorldPoint(trianglePose, triangle.m_vertices1[1]);
     const btVector3 c = WorldPoint(trianglePose, triangle.m_vertices1[2]);
