@@ -22,9 +22,9 @@ namespace {
 // Slack (m) on the distance beyond which a triangle cannot add a contact point: far above the
 // rounding of the float inputs to the distance (half a float step at 4 km, 0.24 mm) and of GJK's
 // own float support points (micrometres on a metre-sized pair).
-constexpr double kFarSlack = 0.001;
+constexpr double FAR_SLACK = 0.001;
 // Past this coordinate (m) the inputs' rounding nears the slack, and no triangle is skipped.
-constexpr double kFarLimit = 4096.0;
+constexpr double FAR_LIMIT = 4096.0;
 
 btVector3 WorldPoint(const btTransform& transform, const btVector3& local) {
     double p[3];
@@ -37,8 +37,8 @@ btVector3 WorldPoint(const btTransform& transform, const btVector3& local) {
 }
 
 bool Near(const btVector3& p) {
-    return std::fabs(p.x()) < kFarLimit && std::fabs(p.y()) < kFarLimit &&
-           std::fabs(p.z()) < kFarLimit;
+    return std::fabs(p.x()) < FAR_LIMIT && std::fabs(p.y()) < FAR_LIMIT &&
+           std::fabs(p.z()) < FAR_LIMIT;
 }
 
 // Whether the triangle is provably too far from the capsule for the closest-point query to add
@@ -65,7 +65,7 @@ bool CannotTouch(const btCapsuleShape& capsule, const btTransform& capsulePose,
     if (!Near(p0) || !Near(p1) || !Near(a) || !Near(b) || !Near(c))
         return false;
     const double reach = double(capsule.getMargin()) + double(triangle.getMargin()) +
-                         double(manifold.getContactBreakingThreshold()) + kFarSlack;
+                         double(manifold.getContactBreakingThreshold()) + FAR_SLACK;
     return !SegmentTriangleWithin(p0, p1, a, b, c, reach * reach);
 }
 
