@@ -48,23 +48,10 @@ void AnimationClip::SetRotationTrack(HumanBodyBones bone, std::vector<RotationKe
     }));
     for (auto& k : keys)
         k.value.Normalize();
-    std::vector<SlerpSegment>& segments = segments_[static_cast<int>(bone)];
-    segments.clear();
-    for (std::size_t k = 1; k < keys.size(); ++k) {
-        // As Quaternion::SlerpUnclamped starts.
-        SlerpSegment segment;
-        double dot = Quaternion::Dot(keys[k - 1].value, keys[k].value);
-        if (dot < 0.0) {
-            dot = -dot;
-            segment.sign = -1.0;
-        }
-        segment.linear = dot > 0.9995;
-        if (!segment.linear) {
-            segment.theta = std::acos(dot);
-            segment.sinTheta = std::sin(segment.theta);
-        }
-        segments.push_back(segment);
-    }
+    std::vector<Quaternion::SlerpArc>& arcs = arcs_[static_cast<int>(bone)];
+    arcs.clear();
+    for (std::size_t k = 1; k < keys.size(); ++k)
+        arcs.push_back(Quaternion::Arc(keys[k - 1].value, keys[k].value));
     rotationKeys_[static_cast<int>(bone)] = std::move(keys);
     if (bone == HumanBodyBones::Hips)
         UpdateRootMotion();
@@ -151,23 +138,10 @@ Quaternion AnimationClip::SampleRotationAt(HumanBodyBones bone, const KeyPositio
         return keys.front().value;
     if (position.after >= keys.size())
         return keys.back().value;
-    // Quaternion::Slerp(a, b, fraction), its angle taken from the segment.
-    const Quaternion& a = keys[position.after - 1].value;
-    const Quaternion& b = keys[position.after].value;
-    const SlerpSegment& segment = segments_[static_cast<int>(bone)][position.after - 1];
-    const float t = Mathf::Clamp01(position.fraction);
-    double wa, wb;
-    if (segment.linear) {
-        wa = 1.0 - t;
-        wb = t;
-    } else {
-        wa = std::sin((1.0 - t) * segment.theta) / segment.sinTheta;
-        wb = std::sin(t * segment.theta) / segment.sinTheta;
-    }
-    wb *= segment.sign;
-    return Quaternion::Normalize(
-        {static_cast<float>(a.x * wa + b.x * wb), static_cast<float>(a.y * wa + b.y * wb),
-         static_cast<float>(a.z * wa + b.z * wb), static_cast<float>(a.w * wa + b.w * wb)});
+    // Quaternion::Slerp(a, b, fraction) with the pair's arc worked out when the track was set.
+    return Quaternion::SlerpUnclamped(keys[position.after - 1].value, keys[position.after].value,
+                                      arcs_[static_cast<int>(bone)][position.after - 1],
+                                      Mathf::Clamp01(position.fraction));
 }
 
 Vector3 AnimationClip::SampleHipsPosition(float time) const {

@@ -90,17 +90,10 @@ private:
     Vector3 rootVelocity_;
     float rootYawRate_ = 0.0f;
     bool sharesKeyTimes_ = true;
-    // Per rotation track, for each pair of neighbouring keys, the part of Quaternion::Slerp that
-    // does not depend on the blend fraction (the angle and its sine: an acos and a sin a
-    // sample), worked out when the track is set. SampleRotationAt finishes the slerp with it:
-    // the same operations on the same values as Quaternion::Slerp.
-    struct SlerpSegment {
-        double sign = 1.0;
-        double theta = 0.0;
-        double sinTheta = 0.0;
-        bool linear = false;  // nearly the same rotation: Slerp blends linearly
-    };
-    std::array<std::vector<SlerpSegment>, HUMAN_BONE_COUNT> segments_{};
+    // Per rotation track, for each pair of neighbouring keys, the part of the slerp that does
+    // not depend on the blend fraction (an acos and a sin a sample), worked out when the track
+    // is set; SampleRotationAt finishes the slerp with it.
+    std::array<std::vector<Quaternion::SlerpArc>, HUMAN_BONE_COUNT> arcs_{};
     int keyTimesBone_ = -1;  // a bone whose track holds the shared key times (-1: none)
 
     void UpdateRootMotion();

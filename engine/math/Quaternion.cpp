@@ -140,24 +140,36 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, Arc(a, b), t);
+}
+
+Quaternion::SlerpArc Quaternion::Arc(const Quaternion& a, const Quaternion& b) {
+    SlerpArc arc;
     double dot = Dot(a, b);
-    double sign = 1.0;
     if (dot < 0.0) {  // q and -q are the same rotation: take the short way
         dot = -dot;
-        sign = -1.0;
+        arc.sign = -1.0;
     }
+    // Nearly the same rotation: sin(theta) -> 0, the linear blend is exact enough.
+    arc.linear = dot > 0.9995;
+    if (!arc.linear) {
+        arc.theta = std::acos(dot);
+        arc.sinTheta = std::sin(arc.theta);
+    }
+    return arc;
+}
+
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, const SlerpArc& arc,
+                                      float t) {
     double wa, wb;
-    if (dot > 0.9995) {
-        // Nearly the same rotation: sin(theta) -> 0, the linear blend is exact enough.
+    if (arc.linear) {
         wa = 1.0 - t;
         wb = t;
     } else {
-        double theta = std::acos(dot);
-        double s = std::sin(theta);
-        wa = std::sin((1.0 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        wa = std::sin((1.0 - t) * arc.theta) / arc.sinTheta;
+        wb = std::sin(t * arc.theta) / arc.sinTheta;
     }
-    wb *= sign;
+    wb *= arc.sign;
     return Normalize(
         {static_cast<float>(a.x * wa + b.x * wb), static_cast<float>(a.y * wa + b.y * wb),
          static_cast<float>(a.z * wa + b.z * wb), static_cast<float>(a.w * wa + b.w * wb)});

@@ -62,6 +62,18 @@ struct Quaternion {
     // Spherical interpolation along the shortest arc, t clamped to [0, 1].
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // The part of a slerp from a to b that does not depend on t (the short way's sign, the angle
+    // and its sine), for blending one pair at many fractions: SlerpUnclamped(a, b, Arc(a, b), t)
+    // is SlerpUnclamped(a, b, t), bit for bit.
+    struct SlerpArc {
+        double sign = 1.0;
+        double theta = 0.0;  // radians
+        double sinTheta = 0.0;
+        bool linear = false;  // nearly the same rotation: a linear blend
+    };
+    static SlerpArc Arc(const Quaternion& a, const Quaternion& b);
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, const SlerpArc& arc,
+                                     float t);
     // Component interpolation, t clamped to [0, 1], normalised. b is negated first when the two
     // lie in opposite hemispheres so the blend takes the short way and never collapses to zero.
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);

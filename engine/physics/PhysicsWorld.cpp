@@ -454,22 +454,25 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         collider.state_.reset();
 }
 
-void PhysicsWorld::CompactBodies() {
-    if (bodyHoles_ == 0)
+namespace {
+// Closes the holes (nulls) removals left in a list, in order, and tells each entry its new slot.
+template <class State>
+void CloseHoles(std::vector<State*>& list, std::size_t& holes) {
+    if (holes == 0)
         return;
-    std::erase(bodies_, nullptr);
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        bodies_[i]->slot = i;
-    bodyHoles_ = 0;
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i]->slot = i;
+    holes = 0;
+}
+}  // namespace
+
+void PhysicsWorld::CompactBodies() {
+    CloseHoles(bodies_, bodyHoles_);
 }
 
 void PhysicsWorld::CompactColliders() {
-    if (colliderHoles_ == 0)
-        return;
-    std::erase(colliders_, nullptr);
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        colliders_[i]->slot = i;
-    colliderHoles_ = 0;
+    CloseHoles(colliders_, colliderHoles_);
 }
 
 void PhysicsWorld::ColliderShapeChanged(ColliderState& c) {
