@@ -172,6 +172,18 @@ const HeightfieldShape* AsHeightfieldShape(const btCollisionShape* shape) {
                                                       : nullptr;
 }
 
+// shape->processAllTriangles(callback, aabbMin, aabbMax) for a callback that drops, first thing,
+// every triangle wholly outside [clipMin, clipMax]: the world's heightfield leaves out the cells
+// that hold only such triangles.
+void ProcessTrianglesClipped(const btConcaveShape* shape, btTriangleCallback* callback,
+                             const btVector3& aabbMin, const btVector3& aabbMax,
+                             const btVector3& clipMin, const btVector3& clipMax) {
+    if (const auto* field = AsHeightfieldShape(shape))
+        field->ProcessTrianglesWithin(callback, aabbMin, aabbMax, clipMin, clipMax);
+    else
+        shape->processAllTriangles(callback, aabbMin, aabbMax);
+}
+
 // Whether a triangle lies wholly on one side of a box.
 bool OutsideBox(const btVector3* triangle, const btVector3& min, const btVector3& max) {
     btVector3 lo = triangle[0];
@@ -344,13 +356,9 @@ void SweepHeightfield(const btConvexShape& castShape, const btTransform& convexF
     rayAabbMaxLocal.setMax(convexToLocal);
     rayAabbMinLocal += boxMinLocal;
     rayAabbMaxLocal += boxMaxLocal;
-    // The cast drops every triangle wholly outside the path's bounds first thing: the world's
-    // heightfield leaves out the cells that hold only such triangles.
-    if (const auto* field = AsHeightfieldShape(concaveShape))
-        field->ProcessTrianglesWithin(&tccb, rayAabbMinLocal, rayAabbMaxLocal, tccb.PathMin(),
-                                      tccb.PathMax());
-    else
-        concaveShape->processAllTriangles(&tccb, rayAabbMinLocal, rayAabbMaxLocal);
+    // The cast drops every triangle wholly outside the path's bounds first thing.
+    ProcessTrianglesClipped(concaveShape, &tccb, rayAabbMinLocal, rayAabbMaxLocal, tccb.PathMin(),
+                            tccb.PathMax());
 }
 
 // The simulation's broadphase walk of a convex sweep: every object whose bounds the swept shape's
@@ -491,13 +499,9 @@ private:
         const btScalar grow = static_cast<btScalar>(reach) + btScalar(0.001);
         const btVector3 extent(grow, grow, grow);
         NearTriangle near(center, reach);
-        // The test drops every triangle wholly outside its box first thing: the world's
-        // heightfield leaves out the cells that hold only such triangles.
-        if (const auto* heightfield = AsHeightfieldShape(shape))
-            heightfield->ProcessTrianglesWithin(&near, center - extent, center + extent, near.Min(),
-                                                near.Max());
-        else
-            shape->processAllTriangles(&near, center - extent, center + extent);
+        // The test drops every triangle wholly outside its box first thing.
+        ProcessTrianglesClipped(shape, &near, center - extent, center + extent, near.Min(),
+                                near.Max());
         return !near.found;
     }
 
