@@ -121,6 +121,23 @@ std::vector<std::uint32_t> Contacts(CapsuleWorldBase& w) {
     return s;
 }
 
+// Steps a world with the registered test beside one with Bullet's own for `steps` steps of
+// 1/60 s: every step the same contacts and the same body states, bit for bit. `touching` adds up
+// the contact fingerprints' sizes (the scene must really touch).
+template <class World>
+void StepBesideBullet(int steps, std::size_t& touching) {
+    World theirs(false);
+    World ours(true);
+    for (int step = 0; step < steps; ++step) {
+        theirs.world.stepSimulation(1.0f / 60.0f, 0);
+        ours.world.stepSimulation(1.0f / 60.0f, 0);
+        const auto contacts = Contacts(theirs);
+        ASSERT_EQ(Contacts(ours), contacts) << "step " << step;
+        ASSERT_EQ(State(ours), State(theirs)) << "step " << step;
+        touching += contacts.size();
+    }
+}
+
 // A hilly heightfield and a mesh ramp, capsules dropped on them.
 struct CapsuleWorld : CapsuleWorldBase {
     explicit CapsuleWorld(bool registered) : CapsuleWorldBase(registered, {0, -9.81f, 0}) {
@@ -146,17 +163,8 @@ struct CapsuleWorld : CapsuleWorldBase {
 
 // Capsules falling, bouncing, rolling and coming to rest on the ground and the ramp.
 TEST(CapsuleTriangleCollision, SimulatesWhatBulletsOwnTestSimulates) {
-    CapsuleWorld theirs(false);
-    CapsuleWorld ours(true);
     std::size_t touching = 0;
-    for (int step = 0; step < 300; ++step) {
-        theirs.world.stepSimulation(1.0f / 60.0f, 0);
-        ours.world.stepSimulation(1.0f / 60.0f, 0);
-        const auto contacts = Contacts(theirs);
-        ASSERT_EQ(Contacts(ours), contacts) << "step " << step;
-        ASSERT_EQ(State(ours), State(theirs)) << "step " << step;
-        touching += contacts.size();
-    }
+    StepBesideBullet<CapsuleWorld>(300, touching);
     EXPECT_GT(touching, 10000u);
 }
 
@@ -251,17 +259,8 @@ struct ThresholdWorld : CapsuleWorldBase {
 };
 
 TEST(CapsuleTriangleCollision, CapsulesAroundTheBreakingThresholdMatchBullet) {
-    ThresholdWorld theirs(false);
-    ThresholdWorld ours(true);
     std::size_t touching = 0;
-    for (int step = 0; step < 40; ++step) {
-        theirs.world.stepSimulation(1.0f / 60.0f, 0);
-        ours.world.stepSimulation(1.0f / 60.0f, 0);
-        const auto contacts = Contacts(theirs);
-        ASSERT_EQ(Contacts(ours), contacts) << "step " << step;
-        ASSERT_EQ(State(ours), State(theirs)) << "step " << step;
-        touching += contacts.size();
-    }
+    StepBesideBullet<ThresholdWorld>(40, touching);
     EXPECT_GT(touching, 1000u);
 }
 
