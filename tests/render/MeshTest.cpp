@@ -76,7 +76,11 @@ TEST(Mesh, ValidateNamesTheBrokenArray) {
 class ObjFile : public ::testing::Test {
 protected:
     std::string Write(const std::string& text) {
-        path = (std::filesystem::temp_directory_path() / "tarnwick-mesh-test.obj").string();
+        // A file of its own per test: the tests of this fixture run at the same time under ctest.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = (std::filesystem::temp_directory_path() /
+                ("tarnwick-mesh-" + std::string(test->name()) + ".obj"))
+                   .string();
         std::ofstream(path) << text;
         return path;
     }
